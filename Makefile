@@ -2,12 +2,12 @@
 # Both first install the Debian packages they need when they are missing.
 
 BUILD_DIR ?= build
-BUILD_PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev liberfa-dev
-TEST_PACKAGES := tmux faketime
+BUILD_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev liberfa-dev libsdl2-dev libchafa-dev libpng-dev
+TEST_PACKAGES := tmux faketime xvfb xdotool imagemagick xterm
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench deps test-deps data data-sources sky-data clean
+.PHONY: all build run test bench deps test-deps data data-sources sky-data fonts clean
 
 all: build
 
@@ -65,6 +65,19 @@ data-sources: deps
 
 sky-data: build
 	$(BUILD_DIR)/make_sky_data data/src data
+
+# The chart fonts GRAPH.FNT and SMALL.FNT, from the public-domain X11 misc-fixed fonts.
+FONT_PACKAGES := xfonts-base pcf2bdf
+
+fonts: build
+	@missing=""; for p in $(FONT_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; fi
+	rm -rf $(BUILD_DIR)/fonts && mkdir -p $(BUILD_DIR)/fonts
+	for f in 5x8 8x13 5x7; do zcat /usr/share/fonts/X11/misc/$$f.pcf.gz > $(BUILD_DIR)/fonts/$$f.pcf && \
+	  pcf2bdf -o $(BUILD_DIR)/fonts/$$f.bdf $(BUILD_DIR)/fonts/$$f.pcf; done
+	$(BUILD_DIR)/make_fonts $(BUILD_DIR)/fonts/5x8.bdf $(BUILD_DIR)/fonts/8x13.bdf $(BUILD_DIR)/fonts/5x7.bdf data
 
 clean:
 	rm -rf $(BUILD_DIR)

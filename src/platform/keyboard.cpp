@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/graphics_display.hpp"
 #include "platform/process.hpp"
 #include "platform/terminal.hpp"
 #include "platform/terminal_input.hpp"
@@ -47,8 +48,17 @@ void foldPending(bool moreMayFollow) {
   pendingLength -= at;
 }
 
-// Reads what the terminal has, waiting up to timeoutMs; folds it into the buffer.
+// A chart window's keys are looked for this often while the terminal is waited on.
+constexpr int windowPollMs = 10;
+
+// Reads what the terminal has, waiting up to timeoutMs; folds it into the buffer. Keys
+// typed in a chart window join the buffer too.
 void pollTerminal(int timeoutMs) {
+  if (chartWindowOpen()) {
+    pollChartWindow();
+    if (count > 0) timeoutMs = 0;
+    else if (timeoutMs < 0 || timeoutMs > windowPollMs) timeoutMs = windowPollMs;
+  }
   if (pendingLength > 0 && (timeoutMs < 0 || timeoutMs > escapeWaitMs)) timeoutMs = escapeWaitMs;
   const int room = static_cast<int>(sizeof pending - pendingLength);
   const int n = readTerminalBytes(pending + pendingLength, room, timeoutMs);
@@ -87,11 +97,19 @@ void clearKeyBuffer() {
   pendingLength = 0;
 }
 
+void feedTerminalBytes(const uint8_t* bytes, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (pendingLength == sizeof pending) foldPending(true);
+    if (pendingLength < sizeof pending) pending[pendingLength++] = bytes[i];
+  }
+  foldPending(true);
+}
+
 std::size_t keysWaiting() { return count; }
 
 bool keyPressed() {
   if (!scripted) {
-    presentScreen();
+    presentDisplay();
     pollTerminal(0);
   }
   return count > 0;
@@ -99,21 +117,21 @@ bool keyPressed() {
 
 uint8_t readKeyByte() {
   if (scripted) {
-    presentScreen();
+    presentDisplay();
     if (count == 0) endProgram(99, "The key script ran out.");
     return takeFirst();
   }
   for (;;) {
     // While the terminal is too small to show the screen, only Ctrl-C gets through.
     if (count > 0 && (!terminalTooSmall() || buffer[head] == 3)) return takeFirst();
-    presentScreen();
+    presentDisplay();
     pollTerminal(-1);
   }
 }
 
 void waitMilliseconds(int milliseconds) {
   if (scripted) return; // scripted runs do not wait
-  presentScreen();
+  presentDisplay();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

@@ -17,6 +17,8 @@ void pushKeyByte(uint8_t byte);
 void pushKeyCode(int code);
 void pushKeys(std::string_view text);
 void clearKeyBuffer();
+// Bytes read from the terminal by someone else (an answer was awaited) that are keys.
+void feedTerminalBytes(const uint8_t* bytes, std::size_t length);
 std::size_t keysWaiting();
 
 bool keyPressed();       // a key is waiting; never blocks

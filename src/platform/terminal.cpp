@@ -13,6 +13,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/pc_palette.hpp"
 #include "platform/text_screen.hpp"
 
 namespace platform {
@@ -76,9 +77,6 @@ void installHandlers() {
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
 constexpr int ansiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr unsigned vgaPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 void appendNumber(std::string& out, unsigned value) {
   char digits[12];
@@ -105,9 +103,9 @@ void appendAttribute(std::string& out, uint8_t attr) {
   if (attr & blinkBit) out += ";5";
   if (trueColour) {
     out += ";38;2;";
-    appendRgb(out, vgaPalette[fg]);
+    appendRgb(out, pcPaletteRgb[fg]);
     out += ";48;2;";
-    appendRgb(out, vgaPalette[bg]);
+    appendRgb(out, pcPaletteRgb[bg]);
   } else {
     out += ';';
     appendNumber(out, static_cast<unsigned>(fg < 8 ? 30 + ansiOfPc[fg] : 90 + ansiOfPc[fg - 8]));
@@ -252,6 +250,22 @@ void presentScreen() {
     bellWanted = false;
   }
   writeAll(out);
+}
+
+void writeToTerminal(std::string_view bytes) {
+  if (isOpen) writeAll(bytes);
+}
+
+void invalidateTerminalScreen() { shownValid = false; }
+
+void terminalSize(int& columns, int& rows) { querySize(columns, rows); }
+
+bool terminalPixelSize(int& width, int& height) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0) return false;
+  width = size.ws_xpixel;
+  height = size.ws_ypixel;
+  return true;
 }
 
 int readTerminalBytes(uint8_t* buffer, int capacity, int timeoutMs) {

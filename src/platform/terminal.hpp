@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -27,6 +28,14 @@ using ScreenPresenter = void (*)();
 void setScreenPresenter(ScreenPresenter presenter);
 void ringBell();
 bool terminalTooSmall();
+
+// For the chart pictures drawn in the terminal: raw bytes to the terminal, a full redraw
+// of the text screen next time, and the terminal's size in cells and in pixels (false
+// when the terminal does not tell its pixels).
+void writeToTerminal(std::string_view bytes);
+void invalidateTerminalScreen();
+void terminalSize(int& columns, int& rows);
+bool terminalPixelSize(int& width, int& height);
 
 // Input side, used by the keyboard: waits up to `timeoutMs` (-1: for ever) for bytes
 // from the terminal and returns how many were read into `buffer` (0 on time-out or when

@@ -11,6 +11,7 @@
 #include "astro/sky_positions.hpp"
 #include "astro/stars.hpp"
 #include "astro/sun_moon.hpp"
+#include "charts/chart_loop.hpp"
 #include "console/angle_text.hpp"
 #include "console/field_input.hpp"
 #include "console/keyboard.hpp"
@@ -79,13 +80,12 @@ void askPlaceAndInstant() {
   astro::chartLong = astro::radians(fix::CurLong);
 }
 
-// The sky view is not there to open: the question is asked and its passes run, and the
-// sky view then returns at once, as it does on a display without graphics.
-void offerSkyView() {
+void offerSkyView(bool allStars) {
   console::put("  Do you want the graphics  ");
   if (!console::askYes()) return;
   astro::skyConstellations();
   astro::skyMeteors();
+  charts::openSkyView(allStars);
 }
 
 bool navQualifies(int code) {
@@ -187,7 +187,7 @@ void visibleBodies() {
   console::put("  All stars  ");
   if (!console::askYes()) {
     navigationalPositions();
-    offerSkyView();
+    offerSkyView(false);
     listNavBodies();
     console::chooseOutput();
     if (!console::outputIsScreen) listNavBodies();
@@ -196,7 +196,7 @@ void visibleBodies() {
   }
 
   allStarsPositions();
-  offerSkyView();
+  offerSkyView(true);
   console::put("  Output  ");
   if (console::askNo()) return;
   const int pages = console::enterInteger("number of pages of output", "0 - 100", 0, 100);

@@ -9,6 +9,7 @@
 #include "astro/planets.hpp"
 #include "astro/precession.hpp"
 #include "astro/sky_positions.hpp"
+#include "charts/chart_graphics.hpp"
 #include "charts/geographic_data.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_routing.hpp"
@@ -147,6 +148,7 @@ void runProgram() {
   astro::precessionRates();
   astro::almanacCheck = false;
   fix::resetFixState();
+  charts::initGraphics();
 
   screenWindow = platform::currentWindow();
   platform::setTextBackground(platform::black);

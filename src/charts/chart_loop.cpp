@@ -1,0 +1,233 @@
+#include "charts/chart_loop.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "astro/sky_positions.hpp"
+#include "charts/chart_graphics.hpp"
+#include "charts/sky_view.hpp"
+#include "charts/world_map.hpp"
+#include "console/keyboard.hpp"
+#include "console/output_stream.hpp"
+#include "platform/chart_picture.hpp"
+#include "platform/graphics_display.hpp"
+#include "platform/graphics_mode.hpp"
+#include "platform/graphics_text.hpp"
+
+namespace charts {
+
+using namespace platform;
+
+ChartLoopState chartState;
+
+namespace {
+
+constexpr int startStep = 5;
+
+void drawCurrentChart() {
+  if (chartState.current == ChartKind::skyView) drawSkyView();
+  else drawWorldMap();
+  // A presenter that fell back on the way in says so once, on the title bar.
+  const std::string notice = takeGraphicsNotice();
+  if (!notice.empty()) {
+    selectArea(titleBar);
+    clearViewPort();
+    setColor(ChartPalette.frame);
+    rectangle(0, 0, titleBar.right - titleBar.left, titleBar.bottom - titleBar.top);
+    setColor(ChartPalette.title);
+    setTextStyle(defaultFont, horizontalDirection, 1);
+    setTextJustify(leftText, topText);
+    outTextXY(0, 3, "  " + notice);
+  }
+}
+
+void drawCurrentStatus() {
+  if (chartState.current == ChartKind::skyView) skyStatus();
+  else mapStatus();
+}
+
+// The chart's own key table; false for a key it does not hold.
+bool chartKey(uint8_t key) {
+  return chartState.current == ChartKind::skyView ? skyKey(key) : mapKey(key);
+}
+
+void identify(int& x, int& y) {
+  if (chartState.current == ChartKind::skyView) skyIdentify(x, y);
+  else mapIdentify(x, y);
+}
+
+void holdSkyLists() {
+  chartState.skyListsHeld = true;
+  chartState.plottedBodyCount = 0;
+  chartState.constellationDotCount = 0;
+  chartState.sightListHeld = astro::fixAvailable;
+  chartState.plottedSightCount = 0;
+}
+
+void releaseSkyLists() {
+  chartState.skyListsHeld = false;
+  chartState.plottedBodyCount = 0;
+  chartState.constellationDotCount = 0;
+}
+
+void graphicsAgain() {
+  setGraphMode(graphMode);
+  graphDefaults();
+  clearDevice();
+}
+
+void runKey(uint8_t key) {
+  if (key == console::keyF10) {
+    saveChartPictureKey();
+    return;
+  }
+  if (!chartKey(key)) showChartHelp();
+}
+
+} // namespace
+
+void openSkyView(bool allStars) {
+  if (graphicsUnavailable) return;
+  chartState.allStars = allStars;
+  chartState.mapOnly = false;
+  chartLoop();
+}
+
+void openWorldMapOnly() {
+  if (graphicsUnavailable) return;
+  console::put("   Please wait...Some time...");
+  computeCoastPositions();
+  chartState.current = ChartKind::worldMap;
+  chartState.mapOnly = true;
+  chartLoop();
+}
+
+void chartLoop() {
+  setGraphMode(graphMode);
+  chartState.portsReady = chartState.oceanReady = chartState.placesReady = false;
+  if (!chartState.mapOnly) chartState.coastReady = false;
+  chartState.visitOver = false;
+  switchPositionLinesOn();
+  if (!chartState.mapOnly) {
+    chartState.current = ChartKind::skyView;
+    holdSkyLists();
+  }
+  resetSkySettings();
+  resetMapSettings();
+  console::flushKeys();
+  clearDevice();
+  graphDefaults();
+  drawCurrentChart();
+  for (;;) {
+    chartState.redraw = false;
+    drawCurrentStatus();
+    do {
+      runKey(console::readKey());
+      if (chartState.visitOver) {
+        endChartVisit();
+        return;
+      }
+      drawCurrentStatus();
+    } while (!chartState.redraw);
+    drawCurrentChart();
+  }
+}
+
+void showChartHelp() {
+  restoreCrtMode();
+  if (chartState.current == ChartKind::skyView) skyHelp();
+  else mapHelp();
+  console::readKey();
+  graphicsAgain();
+  selectArea(statusPanel);
+  clearViewPort();
+  setColor(ChartPalette.frame);
+  rectangle(0, 0, statusPanel.right - statusPanel.left, statusPanel.bottom - statusPanel.top);
+  chartState.redraw = true;
+}
+
+void switchChart() {
+  if (chartState.mapOnly) return;
+  if (chartState.current == ChartKind::skyView) {
+    releaseSkyLists();
+    holdFeatureScreenTables();
+    if (!chartState.coastReady) computeCoastPositions();
+    chartState.current = ChartKind::worldMap;
+  } else {
+    releaseFeatureScreenTables();
+    holdSkyLists();
+    chartState.current = ChartKind::skyView;
+  }
+  chartState.redraw = true;
+}
+
+void crossHair() {
+  selectArea(chartArea);
+  setTextStyle(smallFont, horizontalDirection, 4);
+  setTextJustify(leftText, topText);
+  const int width = chartWidth;
+  const double height = chartHeight;
+  int step = startStep;
+  int x = width / 2;
+  int y = static_cast<int>(std::lround(height / 2));
+  putImage(x - 5, y - 5, images.crossHair, PutMode::xorPut);
+  for (;;) {
+    const uint8_t key = console::readKey();
+    putImage(x - 5, y - 5, images.crossHair, PutMode::xorPut);
+    const int s = step;
+    switch (key) {
+    case console::keyUp: if (y > 2 * s + 5) y -= 2 * s; break;
+    case console::keyDown: if (y < height - 2 * s - 5) y += 2 * s; break;
+    case console::keyLeft: if (x > 2 * s + 5) x -= 2 * s; break;
+    case console::keyRight: if (x < width - 2 * s - 5) x += 2 * s; break;
+    case console::keyHome:
+      if (x > s + 5 && y > s + 5) x -= s, y -= s;
+      break;
+    case console::keyPageUp:
+      if (x < width - s - 5 && y > s + 5) x += s, y -= s;
+      break;
+    case console::keyEnd:
+      if (x > s + 5 && y < height - s - 5) x -= s, y += s;
+      break;
+    case console::keyPageDown:
+      if (x < width - s - 5 && y < height - s - 5) x += s, y += s;
+      break;
+    case 'F': case 'f': if (step < 50) step *= 2; break;
+    case 'S': case 's': if (step > 1) step /= 2; break;
+    case console::keyEnter: case '?': case '/':
+      identify(x, y);
+      selectArea(chartArea);
+      setTextStyle(smallFont, horizontalDirection, 4);
+      setTextJustify(leftText, topText);
+      break;
+    case console::keyEscape: case ' ': return;
+    default: break;
+    }
+    putImage(x - 5, y - 5, images.crossHair, PutMode::xorPut);
+  }
+}
+
+void endChartVisit() {
+  releaseSkyLists();
+  chartState.sightListHeld = false;
+  chartState.plottedSightCount = 0;
+  releaseMapTables();
+  endGraphicsVisit();
+}
+
+void saveChartPictureKey() {
+  std::string name, error;
+  const bool saved = saveChartPicture(graphSurface(), name, error);
+  const ViewPort view = getViewSettings();
+  selectArea(titleBar);
+  clearViewPort();
+  setColor(ChartPalette.frame);
+  rectangle(0, 0, titleBar.right - titleBar.left, titleBar.bottom - titleBar.top);
+  setColor(ChartPalette.title);
+  setTextStyle(defaultFont, horizontalDirection, 1);
+  setTextJustify(leftText, topText);
+  outTextXY(0, 3, saved ? "  Picture saved as " + name : "  Picture not saved: " + error);
+  setViewPort(view.left, view.top, view.right, view.bottom, view.clip);
+}
+
+} // namespace charts

@@ -1,0 +1,51 @@
+// The chart loop both charts live in: graphics on, the key loop with its redraw rule,
+// the help screens' switch to text and back, the cross-hair, the switch between the
+// sky view and the world map, and the return to the text screen.
+#pragma once
+#include <cstdint>
+
+namespace charts {
+
+enum class ChartKind { skyView, worldMap };
+
+// A point drawn on the chart and what it stands for.
+struct PlottedPoint {
+  int16_t x = 0, y = 0;
+  int16_t number = 0; // record, constellation or observation number
+};
+
+constexpr int plottedBodyCapacity = 650, constellationDotCapacity = 87, plottedSightCapacity = 30;
+
+struct ChartLoopState {
+  ChartKind current = ChartKind::skyView;
+  bool mapOnly = false;  // opened from the main menu for the world map alone
+  bool allStars = false; // the sky view draws the star catalogue
+  bool redraw = false;
+  bool visitOver = false;
+  bool portsReady = false, oceanReady = false, placesReady = false, coastReady = false;
+  bool skyListsHeld = false, sightListHeld = false;
+  PlottedPoint plottedBodies[plottedBodyCapacity];
+  int plottedBodyCount = 0;
+  PlottedPoint constellationDots[constellationDotCapacity];
+  int constellationDotCount = 0;
+  PlottedPoint plottedSights[plottedSightCapacity];
+  int plottedSightCount = 0;
+};
+
+extern ChartLoopState chartState;
+
+// Entries: both return at once when graphics are unavailable.
+void openSkyView(bool allStars);
+void openWorldMapOnly();
+
+void chartLoop();
+void crossHair();
+void endChartVisit();
+// Text mode, the current chart's help lines, a key, and graphics again.
+void showChartHelp();
+// M: from the sky view to the world map and back (not in a map-only visit).
+void switchChart();
+// The chart's picture saved as a PNG; its name (or why it failed) on the title bar.
+void saveChartPictureKey();
+
+} // namespace charts

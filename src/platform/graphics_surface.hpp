@@ -1,0 +1,87 @@
+// The chart surface: one 640 x 480 picture of 16 colours (the PC's VGA high mode) that
+// the charts draw on with the operations of a PC graphics library, and that the
+// presenters show. Coordinates are relative to the current viewport, angles are degrees
+// counter-clockwise from the right (screen y grows downward).
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+constexpr int surfaceWidth = 640, surfaceHeight = 480;
+
+struct ViewPort {
+  int left = 0, top = 0, right = surfaceWidth - 1, bottom = surfaceHeight - 1;
+  bool clip = true; // drawing outside the viewport is cut off
+};
+
+enum FillPattern { emptyFill = 0, solidFill = 1 };
+
+// How putImage combines an image with the pixels under it.
+enum class PutMode : uint8_t { copy, xorPut, orPut, andPut, notPut };
+
+constexpr int imagePixelCapacity = 64 * 64;
+
+struct GraphImage {
+  int width = 0, height = 0;
+  uint8_t pixels[imagePixelCapacity] = {};
+};
+
+struct GraphSurface {
+  uint8_t pixels[surfaceHeight][surfaceWidth] = {};
+  ViewPort view;
+  uint8_t colour = 15;
+  uint8_t fillColour = 15;
+  int fillPattern = solidFill;
+  int x = 0, y = 0; // the current position
+  unsigned changes = 0; // moves on every drawing operation: presenters redraw when it has moved
+};
+
+GraphSurface& graphSurface();
+
+int getMaxX();
+int getMaxY();
+// The pixel's height over its width as two numbers (square pixels: equal).
+void getAspectRatio(int& xAspect, int& yAspect);
+
+// Full-screen viewport with clipping, colour 15, solid fill in 15, position (0, 0) and
+// the default text settings.
+void graphDefaults();
+void clearDevice();  // all of the surface black; position (0, 0)
+void setViewPort(int left, int top, int right, int bottom, bool clip);
+ViewPort getViewSettings();
+void clearViewPort(); // the viewport black; position (0, 0)
+
+void setColor(int colour);
+int getColor();
+void setFillStyle(int pattern, int colour);
+
+void putPixel(int x, int y, int colour);
+int getPixel(int x, int y); // 0 off the surface
+
+void line(int x1, int y1, int x2, int y2);
+void moveTo(int x, int y);
+void lineTo(int x, int y);
+int getX();
+int getY();
+void rectangle(int left, int top, int right, int bottom);
+void bar(int left, int top, int right, int bottom); // filled, no outline
+void bar3D(int left, int top, int right, int bottom, int depth, bool topFlag);
+void circle(int x, int y, int radius);
+// The arc of an ellipse from startAngle to endAngle, counter-clockwise; an end below
+// the start goes on through 360.
+void ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);
+void fillEllipse(int x, int y, int xRadius, int yRadius); // filled, outlined in the colour
+void pieSlice(int x, int y, int startAngle, int endAngle, int radius);
+
+int imageSize(int left, int top, int right, int bottom); // bytes; 0 when too large
+void getImage(int left, int top, int right, int bottom, GraphImage& image);
+void putImage(int x, int y, const GraphImage& image, PutMode mode);
+
+// Marks the surface changed for the presenters (text drawing uses it too).
+void surfaceChanged();
+// A pixel in absolute coordinates, already clipped by the caller's rules.
+void plotAbsolute(int x, int y, uint8_t colour);
+// Sets a viewport-relative pixel if the viewport's clipping allows it.
+void plotClipped(int x, int y, uint8_t colour);
+
+} // namespace platform

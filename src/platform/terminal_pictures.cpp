@@ -1,0 +1,236 @@
+#include "platform/terminal_pictures.hpp"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/graphics_surface.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/pc_palette.hpp"
+#include "platform/terminal.hpp"
+
+namespace platform {
+
+namespace {
+
+// Kitty's graphics query, the terminal's version, its cell size, and the device
+// attributes last: every terminal answers those, so their answer ends the wait.
+constexpr char terminalQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c";
+
+// Without a size from the terminal, a common cell of 10 x 20 pixels.
+constexpr int defaultCellWidth = 10, defaultCellHeight = 20;
+
+bool deviceAttributesComplete(const std::string& reply) {
+  const std::size_t at = reply.find("\x1b[?");
+  if (at == std::string::npos) return false;
+  for (std::size_t i = at + 3; i < reply.size(); ++i) {
+    const char c = reply[i];
+    if (c == 'c') return true;
+    if (!(c == ';' || (c >= '0' && c <= '9'))) return false;
+  }
+  return false;
+}
+
+std::vector<int> numbersBetween(const std::string& text, std::size_t from, char end) {
+  std::vector<int> numbers;
+  int value = 0;
+  bool any = false;
+  for (std::size_t i = from; i < text.size() && text[i] != end; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      value = value * 10 + (text[i] - '0');
+      any = true;
+    } else if (text[i] == ';') {
+      numbers.push_back(any ? value : 0);
+      value = 0;
+      any = false;
+    } else {
+      break;
+    }
+  }
+  if (any) numbers.push_back(value);
+  return numbers;
+}
+
+// Sixel or kitty pixels at `scale` whole pixels a surface pixel, in an image of whole
+// cells (the rest black) so that no pixel is resampled.
+std::vector<uint8_t> scaledPixels(const GraphSurface& surface, int scale, int width, int height) {
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      p[3] = 255;
+      const int sx = x / scale, sy = y / scale;
+      if (sx >= surfaceWidth || sy >= surfaceHeight) continue;
+      const uint32_t rgb = pcPaletteRgb[surface.pixels[sy][sx] & 0x0F];
+      p[0] = static_cast<uint8_t>(rgb >> 16);
+      p[1] = static_cast<uint8_t>(rgb >> 8);
+      p[2] = static_cast<uint8_t>(rgb);
+    }
+  return rgba;
+}
+
+std::string printCanvas(ChafaCanvasConfig* config, const std::vector<uint8_t>& rgba, int width, int height) {
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
+  ChafaTermDb* db = chafa_term_db_get_default();
+  ChafaTermInfo* info = chafa_term_db_get_fallback_info(db);
+  GString* printed = chafa_canvas_print(canvas, info);
+  std::string text(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_term_info_unref(info);
+  chafa_canvas_unref(canvas);
+  return text;
+}
+
+// The bytes of a reply that are not answers to the query: keys typed meanwhile.
+std::string keysAmong(const std::string& reply) {
+  std::string keys;
+  std::size_t i = 0;
+  while (i < reply.size()) {
+    if (reply[i] == '\x1b' && i + 1 < reply.size() && (reply[i + 1] == '_' || reply[i + 1] == 'P')) {
+      const std::size_t end = reply.find("\x1b\\", i + 2);
+      i = end == std::string::npos ? reply.size() : end + 2;
+      continue;
+    }
+    if (reply[i] == '\x1b' && i + 2 < reply.size() && reply[i + 1] == '[' &&
+        (reply[i + 2] == '?' || reply[i + 2] == '>' || reply.compare(i + 2, 2, "6;") == 0)) {
+      std::size_t j = i + 3;
+      while (j < reply.size() && (reply[j] == ';' || (reply[j] >= '0' && reply[j] <= '9'))) ++j;
+      i = j < reply.size() ? j + 1 : j;
+      continue;
+    }
+    keys += reply[i++];
+  }
+  return keys;
+}
+
+} // namespace
+
+TerminalAnswer parseTerminalAnswer(const std::string& reply) {
+  TerminalAnswer answer;
+  const std::size_t da = reply.find("\x1b[?");
+  if (da != std::string::npos && deviceAttributesComplete(reply)) {
+    answer.answered = true;
+    for (int attribute : numbersBetween(reply, da + 3, 'c'))
+      if (attribute == 4) answer.pixels = TerminalPixelKind::sixels;
+  }
+  const std::size_t version = reply.find("\x1bP>|");
+  if (version != std::string::npos) {
+    const std::string name = reply.substr(version + 4, reply.find('\x1b', version + 4) - version - 4);
+    if (name.find("iTerm2") != std::string::npos) answer.pixels = TerminalPixelKind::iterm2;
+  }
+  if (reply.find("\x1b_Gi=31;OK") != std::string::npos) answer.pixels = TerminalPixelKind::kitty;
+  const std::size_t cell = reply.find("\x1b[6;");
+  if (cell != std::string::npos) {
+    const std::vector<int> size = numbersBetween(reply, cell + 4, 't');
+    if (size.size() == 2 && size[0] > 0 && size[1] > 0) {
+      answer.cellHeight = size[0];
+      answer.cellWidth = size[1];
+    }
+  }
+  return answer;
+}
+
+TerminalAnswer askTerminal(int timeoutMs) {
+  writeToTerminal(terminalQuery);
+  std::string reply;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!deviceAttributesComplete(reply)) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    uint8_t bytes[256];
+    const int n = readTerminalBytes(bytes, sizeof bytes, static_cast<int>(left));
+    if (n < 0) break;
+    reply.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+  }
+  // Whatever the terminal printed for a query it did not know is drawn over.
+  invalidateTerminalScreen();
+  const std::string keys = keysAmong(reply);
+  feedTerminalBytes(reinterpret_cast<const uint8_t*>(keys.data()), keys.size());
+  return parseTerminalAnswer(reply);
+}
+
+std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswer& terminal, int columns, int rows) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  const int usableRows = std::max(1, rows - 1); // the last row stays free: a picture there would scroll
+  std::string out;
+  std::string picture;
+  if (terminal.pixels == TerminalPixelKind::none) {
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_symbol_map_unref(symbols);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : defaultCellWidth;
+    const int cellHeight = terminal.cellHeight > 0 ? terminal.cellHeight : defaultCellHeight;
+    gint width = columns, height = usableRows;
+    chafa_calc_canvas_geometry(surfaceWidth, surfaceHeight, &width, &height,
+                               static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), TRUE, FALSE);
+    chafa_canvas_config_set_geometry(config, width, height);
+    picture = printCanvas(config, scaledPixels(surface, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
+    // The terminal is in raw mode: a line feed alone does not return the carriage.
+    std::string lines;
+    for (char c : picture) {
+      if (c == '\n') lines += '\r';
+      lines += c;
+    }
+    picture = lines;
+    out = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
+  } else {
+    const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : defaultCellWidth;
+    const int cellHeight = terminal.cellHeight > 0 ? terminal.cellHeight : defaultCellHeight;
+    const int pixelsWide = columns * cellWidth, pixelsHigh = usableRows * cellHeight;
+    const int scale = std::min(pixelsWide / surfaceWidth, pixelsHigh / surfaceHeight);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_pixel_mode(config, terminal.pixels == TerminalPixelKind::kitty    ? CHAFA_PIXEL_MODE_KITTY
+                                               : terminal.pixels == TerminalPixelKind::iterm2 ? CHAFA_PIXEL_MODE_ITERM2
+                                                                                              : CHAFA_PIXEL_MODE_SIXELS);
+    chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+    if (scale >= 1) {
+      const int cellsWide = (surfaceWidth * scale + cellWidth - 1) / cellWidth;
+      const int cellsHigh = (surfaceHeight * scale + cellHeight - 1) / cellHeight;
+      chafa_canvas_config_set_geometry(config, cellsWide, cellsHigh);
+      const int width = cellsWide * cellWidth, height = cellsHigh * cellHeight;
+      picture = printCanvas(config, scaledPixels(surface, scale, width, height), width, height);
+    } else {
+      gint width = columns, height = usableRows;
+      chafa_calc_canvas_geometry(surfaceWidth, surfaceHeight, &width, &height,
+                                 static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), TRUE, FALSE);
+      chafa_canvas_config_set_geometry(config, width, height);
+      picture = printCanvas(config, scaledPixels(surface, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
+    }
+    out = "\x1b[?25l\x1b[0m";
+    if (terminal.pixels == TerminalPixelKind::kitty) out += "\x1b_Ga=d\x1b\\";
+    out += "\x1b[H";
+  }
+  chafa_canvas_config_unref(config);
+  out += picture;
+  out += "\x1b[0m";
+  return out;
+}
+
+void drawSurfaceInTerminal(const GraphSurface& surface, const TerminalAnswer& terminal) {
+  int columns = 80, rows = 25;
+  terminalSize(columns, rows);
+  TerminalAnswer sized = terminal;
+  int pixelsWide = 0, pixelsHigh = 0;
+  if (sized.cellWidth == 0 && terminalPixelSize(pixelsWide, pixelsHigh) && columns > 0 && rows > 0) {
+    sized.cellWidth = pixelsWide / columns;
+    sized.cellHeight = pixelsHigh / rows;
+  }
+  writeToTerminal(terminalPictureText(surface, sized, columns, rows));
+}
+
+void clearTerminalPicture(const TerminalAnswer& terminal) {
+  if (terminal.pixels == TerminalPixelKind::kitty) writeToTerminal("\x1b_Ga=d\x1b\\");
+  writeToTerminal("\x1b[0m\x1b[2J");
+  invalidateTerminalScreen();
+}
+
+} // namespace platform
