@@ -61,7 +61,8 @@ void setFontDirectory(std::string_view directory) { fontDirectory = directory; }
 void resetTextSettings() { settings = TextSettings{}; }
 
 void setTextStyle(int font, int, int size) {
-  if (font == smallFont && !loadSmallFont()) font = defaultFont;
+  // Without the small font its text comes out in the default font at its own size.
+  if (font == smallFont && !loadSmallFont()) font = defaultFont, size = 1;
   settings.font = font == smallFont ? smallFont : defaultFont;
   settings.size = std::clamp(size, 0, 10);
 }

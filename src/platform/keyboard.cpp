@@ -19,6 +19,24 @@ bool scripted = false;
 uint8_t buffer[bufferCapacity];
 std::size_t head = 0, count = 0;
 
+// Scripted keys pushed after a pause are typed only once the program waits for a key:
+// a flush of the keyboard before that leaves them alone. Positions count pushed keys.
+constexpr std::size_t pauseCapacity = 32;
+std::size_t pushedTotal = 0, takenTotal = 0;
+std::size_t pauses[pauseCapacity];
+std::size_t pauseCount = 0;
+
+std::size_t typedKeys() {
+  if (pauseCount == 0) return count;
+  const std::size_t beforePause = pauses[0] > takenTotal ? pauses[0] - takenTotal : 0;
+  return beforePause < count ? beforePause : count;
+}
+
+void dropFirstPause() {
+  for (std::size_t i = 1; i < pauseCount; ++i) pauses[i - 1] = pauses[i];
+  --pauseCount;
+}
+
 // Terminal bytes not yet folded into keys (a sequence may arrive in pieces).
 uint8_t pending[64];
 std::size_t pendingLength = 0;
@@ -27,12 +45,14 @@ void append(uint8_t byte) {
   if (count == bufferCapacity) return; // a full buffer drops keys, as the PC's does
   buffer[(head + count) % bufferCapacity] = byte;
   ++count;
+  ++pushedTotal;
 }
 
 uint8_t takeFirst() {
   const uint8_t byte = buffer[head];
   head = (head + 1) % bufferCapacity;
   --count;
+  ++takenTotal;
   return byte;
 }
 
@@ -87,6 +107,10 @@ void pushKeyCode(int code) {
   }
 }
 
+void pushKeyPause() {
+  if (pauseCount < pauseCapacity) pauses[pauseCount++] = pushedTotal;
+}
+
 void pushKeys(std::string_view text) {
   for (char c : text) append(static_cast<uint8_t>(c));
 }
@@ -95,6 +119,7 @@ void clearKeyBuffer() {
   head = 0;
   count = 0;
   pendingLength = 0;
+  pauseCount = 0;
 }
 
 void feedTerminalBytes(const uint8_t* bytes, std::size_t length) {
@@ -112,12 +137,13 @@ bool keyPressed() {
     presentDisplay();
     pollTerminal(0);
   }
-  return count > 0;
+  return typedKeys() > 0;
 }
 
 uint8_t readKeyByte() {
   if (scripted) {
     presentDisplay();
+    while (pauseCount > 0 && typedKeys() == 0) dropFirstPause();
     if (count == 0) endProgram(99, "The key script ran out.");
     return takeFirst();
   }

@@ -16,6 +16,9 @@ void useScriptedKeys();  // an empty buffer then ends the run: the script ran ou
 void pushKeyByte(uint8_t byte);
 void pushKeyCode(int code);
 void pushKeys(std::string_view text);
+// The keys pushed after this are typed only once the program waits for a key (a flush
+// of the keyboard before then leaves them).
+void pushKeyPause();
 void clearKeyBuffer();
 // Bytes read from the terminal by someone else (an answer was awaited) that are keys.
 void feedTerminalBytes(const uint8_t* bytes, std::size_t length);
