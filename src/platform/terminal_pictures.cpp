@@ -22,6 +22,7 @@ constexpr char terminalQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b
 
 // Without a size from the terminal, a common cell of 10 x 20 pixels.
 constexpr int defaultCellWidth = 10, defaultCellHeight = 20;
+constexpr int sixelCellWidth = 8, sixelCellHeight = 12;
 
 bool deviceAttributesComplete(const std::string& reply) {
   const std::size_t at = reply.find("\x1b[?");
@@ -192,7 +193,16 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
                                                : terminal.pixels == TerminalPixelKind::iterm2 ? CHAFA_PIXEL_MODE_ITERM2
                                                                                               : CHAFA_PIXEL_MODE_SIXELS);
     chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
-    if (scale >= 1) {
+    if (scale >= 1 && terminal.pixels == TerminalPixelKind::sixels) {
+      // Sixel pictures are drawn pixel for pixel wherever they stand; their height must
+      // be a whole number of six-pixel bands, so they are laid out in cells of 8 x 12
+      // whatever the terminal's own cells are.
+      chafa_canvas_config_set_cell_geometry(config, sixelCellWidth, sixelCellHeight);
+      chafa_canvas_config_set_geometry(config, surfaceWidth * scale / sixelCellWidth,
+                                       surfaceHeight * scale / sixelCellHeight);
+      picture = printCanvas(config, scaledPixels(surface, scale, surfaceWidth * scale, surfaceHeight * scale),
+                            surfaceWidth * scale, surfaceHeight * scale);
+    } else if (scale >= 1) {
       const int cellsWide = (surfaceWidth * scale + cellWidth - 1) / cellWidth;
       const int cellsHigh = (surfaceHeight * scale + cellHeight - 1) / cellHeight;
       chafa_canvas_config_set_geometry(config, cellsWide, cellsHigh);

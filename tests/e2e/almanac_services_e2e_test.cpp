@@ -9,6 +9,7 @@
 #include "astro/catalogue_blocks.hpp"
 #include "astro/catalogue_records.hpp"
 #include "data_writer.hpp"
+#include "e2e/chart_session.hpp"
 #include "e2e/file_text.hpp"
 #include "e2e/korvanix_run.hpp"
 
@@ -136,8 +137,10 @@ TEST(AlmanacServices, VisibleBodiesPageSixteenToTheScreen) {
   ASSERT_TRUE(answer(t, "  Enter the Date", "21\r6\r2026\r"));
   ASSERT_TRUE(answer(t, "  Enter the Time", "23\r0\r0\r"));
   ASSERT_TRUE(answer(t, "  All stars  ", "n"));
-  // The sky view is not there: the listing follows whatever the answer.
+  // After the sky view (drawn in the terminal with symbols) the listing follows.
   ASSERT_TRUE(answer(t, "  Do you want the graphics  ", "\r"));
+  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn with symbols"));
+  t.keys({"Escape"});
 
   // Pages of 16 bodies, rows 6 to 21 under the five rows of the header, each left with a
   // key: the Moon when it is up, the stars in code order, and the pole star.

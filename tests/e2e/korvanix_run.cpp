@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data_writer.hpp"
 
@@ -65,10 +68,21 @@ KorvanixRun::KorvanixRun(const shell::Configuration& config) {
   fs::create_directories(root_ + "/data");
   fs::create_directories(root_ + "/empty");
   if (!datawriter::writeDataSet(root_ + "/data", config)) ADD_FAILURE() << "cannot write the data set";
+  // The chart fonts go with every installed data set.
+  for (const char* font : {"GRAPH.FNT", "SMALL.FNT"}) {
+    std::error_code error;
+    fs::copy_file(std::string(KORVANIX_SOURCE_DIR) + "/data/" + font, root_ + "/data/" + font, error);
+    if (error) ADD_FAILURE() << "cannot copy " << font << ": " << error.message();
+  }
 }
 
 KorvanixRun::~KorvanixRun() {
   terminal_.reset(); // ends the program before its files go
+  if (xterm_ > 0) {
+    ::kill(xterm_, SIGTERM);
+    int status = 0;
+    ::waitpid(xterm_, &status, 0);
+  }
   std::error_code error;
   if (!root_.empty()) fs::remove_all(root_, error);
 }
@@ -76,6 +90,39 @@ KorvanixRun::~KorvanixRun() {
 std::string KorvanixRun::dataFile(const std::string& name) const { return root_ + "/data/" + name; }
 
 testing::AssertionResult KorvanixRun::start(const Launch& launch) {
+  testing::AssertionResult prepared = prepare(launch);
+  if (!prepared) return prepared;
+  std::vector<std::string> options;
+  if (launch.keepFinalScreen) options.push_back("set -g alternate-screen off");
+  terminal_ = std::make_unique<TerminalSession>("sh " + shellQuoted(root_ + "/run.sh"), directory_, launch.columns,
+                                                launch.rows, options);
+  if (!terminal_->started()) return testing::AssertionFailure() << terminal_->startError();
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult KorvanixRun::startInXterm(const Launch& launch, const std::string& display) {
+  testing::AssertionResult prepared = prepare(launch);
+  if (!prepared) return prepared;
+  const pid_t child = ::fork();
+  if (child < 0) return testing::AssertionFailure() << "cannot start xterm";
+  if (child == 0) {
+    if (::chdir(directory_.c_str()) != 0) ::_exit(127);
+    const std::string geometry = std::to_string(launch.columns) + "x" + std::to_string(launch.rows);
+    const std::string log = root_ + "/xterm.log";
+    const std::string script = root_ + "/run.sh";
+    // A VT340 with sixel graphics, a font of 6 x 13 pixel cells, its output logged.
+    ::execlp("xterm", "xterm", "-display", display.c_str(), "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
+             "-xrm", "XTerm*numColorRegisters: 256", "-geometry", geometry.c_str(), "-fa", "", "-fn", "6x13", "-l",
+             "-lf", log.c_str(), "-e", "sh", script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  xterm_ = child;
+  return testing::AssertionSuccess();
+}
+
+std::string KorvanixRun::xtermOutput() const { return readWhole(root_ + "/xterm.log"); }
+
+testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
   const std::string library = fakeTimeLibrary();
   if (library.empty()) return testing::AssertionFailure() << "libfaketime is not installed (package faketime)";
 
@@ -105,7 +152,7 @@ testing::AssertionResult KorvanixRun::start(const Launch& launch) {
 
   // "@" starts the clock at the given time and lets it run on. The printer the user has
   // chosen for their own work is no business of a test run.
-  std::string environment = std::string("-u LPDEST -u PRINTER ") +
+  std::string environment = std::string("-u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY -u KORVANIX_GRAPHICS ") +
                             (launch.trueColour ? "COLORTERM=truecolor" : "-u COLORTERM") +
                             " TZ=UTC LD_PRELOAD=" + shellQuoted(library) +
                             " FAKETIME=" + shellQuoted("@" + launch.clockStart);
@@ -127,12 +174,6 @@ testing::AssertionResult KorvanixRun::start(const Launch& launch) {
       // loses it); the session ends with the test, or by itself after ten minutes.
       "exec sleep 600\n";
   std::ofstream(root_ + "/run.sh") << script;
-
-  std::vector<std::string> options;
-  if (launch.keepFinalScreen) options.push_back("set -g alternate-screen off");
-  terminal_ = std::make_unique<TerminalSession>("sh " + shellQuoted(root_ + "/run.sh"), directory, launch.columns,
-                                                launch.rows, options);
-  if (!terminal_->started()) return testing::AssertionFailure() << terminal_->startError();
   return testing::AssertionSuccess();
 }
 
@@ -171,7 +212,7 @@ testing::AssertionResult KorvanixRun::waitForExit(std::chrono::milliseconds dead
   while (exitStatus() < 0) {
     if (std::chrono::steady_clock::now() > end)
       return testing::AssertionFailure() << "the program did not end; the screen shows:\n"
-                                         << terminal_->screen().text();
+                                         << (terminal_ ? terminal_->screen().text() : xtermOutput());
     std::this_thread::sleep_for(50ms);
   }
   return testing::AssertionSuccess();

@@ -47,6 +47,10 @@ public:
   std::string dataFile(const std::string& name) const;
 
   testing::AssertionResult start(const Launch& launch = {});
+  // The same run in an xterm (a VT340 with sixel graphics) on an X display instead of
+  // tmux; what it shows is read from its log (xtermOutput) or by capturing its window.
+  testing::AssertionResult startInXterm(const Launch& launch, const std::string& display);
+  std::string xtermOutput() const;
   const TerminalSession& terminal() const { return *terminal_; }
   // Where the program runs (after start()): relative file names it is given land here.
   const std::string& workingDirectory() const { return directory_; }
@@ -65,7 +69,10 @@ public:
   pid_t programPid() const; // 0 when not known yet
 
 private:
+  testing::AssertionResult prepare(const Launch& launch);
+
   std::string root_;
+  pid_t xterm_ = 0;
   std::string directory_;
   std::unique_ptr<TerminalSession> terminal_;
 };

@@ -1,0 +1,239 @@
+// The charts where a navigator sees them: in a window of their own (under Xvfb, keys
+// sent to the window), in the terminal with symbols (tmux), and as sixel pixels in an
+// xterm; in each, F10 saves the picture that is on view.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "e2e/chart_session.hpp"
+#include "e2e/korvanix_run.hpp"
+#include "e2e/x_display.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+testing::AssertionResult waitForFile(const std::string& path, std::chrono::milliseconds deadline = defaultDeadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!fs::exists(path) || fs::file_size(path) == 0) {
+    if (std::chrono::steady_clock::now() > end) return testing::AssertionFailure() << path << " was not written";
+    std::this_thread::sleep_for(50ms);
+  }
+  std::this_thread::sleep_for(100ms); // written whole
+  return testing::AssertionSuccess();
+}
+
+// Colours within `tolerance` in each channel: sixel colours are given in percent and
+// pass through the encoder's palette.
+bool sameColour(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+// Pixels of `shown` (at `scale` screen pixels a chart pixel, from `left`, `top`) that
+// differ from the saved picture, rows `fromRow` on.
+int differences(const RgbPicture& shown, const RgbPicture& saved, int left, int top, int scale, int fromRow = 0,
+                int tolerance = 0) {
+  int wrong = 0;
+  for (int y = fromRow; y < saved.height; ++y)
+    for (int x = 0; x < saved.width; ++x) {
+      const int sx = left + x * scale, sy = top + y * scale;
+      if (sx >= shown.width || sy >= shown.height || !sameColour(shown.at(sx, sy), saved.at(x, y), tolerance)) ++wrong;
+    }
+  return wrong;
+}
+
+int pixelsOf(const RgbPicture& picture, uint32_t colour) {
+  int n = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) n += picture.at(x, y) == colour;
+  return n;
+}
+
+constexpr uint32_t lightGrey = 0xAAAAAA;
+
+// Keys typed before the chart is drawn would be flushed as the chart opens.
+testing::AssertionResult waitForChartInWindow(const XDisplay& x, const std::string& window) {
+  const auto end = std::chrono::steady_clock::now() + defaultDeadline;
+  RgbPicture shown;
+  while (!(x.capture(window, shown) && pixelsOf(shown, lightGrey) > 1000)) {
+    if (std::chrono::steady_clock::now() > end) return testing::AssertionFailure() << "no chart in the window";
+    std::this_thread::sleep_for(100ms);
+  }
+  return testing::AssertionSuccess();
+}
+constexpr int titleRows = 15; // the title bar names the saved file after F10
+
+TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
+  XDisplay x;
+  ASSERT_TRUE(x.started()) << "Xvfb did not start";
+  KorvanixRun run;
+  Launch launch;
+  launch.environment = {"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"};
+  ASSERT_TRUE(run.start(launch));
+  ASSERT_TRUE(run.reachMenu());
+  const TerminalSession& t = run.terminal();
+  ASSERT_TRUE(openSkyViewFromMenu(t, false));
+  const std::string window = x.waitForWindow("Korvanix", 10s);
+  ASSERT_FALSE(window.empty()) << "no chart window";
+  ASSERT_TRUE(waitForChartInWindow(x, window));
+
+  x.keys(window, {"F10"});
+  const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
+  ASSERT_TRUE(waitForFile(saved));
+  RgbPicture picture, shown;
+  ASSERT_TRUE(readPng(saved, picture));
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 480);
+  ASSERT_TRUE(x.capture(window, shown));
+  const int scale = shown.width / 640;
+  ASSERT_GE(scale, 1);
+  EXPECT_EQ(shown.height, 480 * scale);
+  EXPECT_EQ(differences(shown, picture, 0, 0, scale, titleRows), 0) << "the window shows what was saved";
+
+  // A key outside the chart's table: the help screen, in the window (and the terminal).
+  x.keys(window, {"F1"});
+  ASSERT_TRUE(t.waitForText(" Esc    Exit"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(x.capture(window, shown));
+  int text = 0;
+  for (int y = 40 * scale; y < 120 * scale; ++y)
+    for (int x0 = 0; x0 < 320 * scale; ++x0) text += shown.at(x0, y) != 0;
+  EXPECT_GT(text, 100) << "help text in the window";
+  EXPECT_GT(differences(shown, picture, 0, 0, scale), 3000) << "the chart made way for the help";
+
+  // A key back to the chart, drawn again whole (its title too).
+  x.keys(window, {"space"});
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(x.capture(window, shown));
+  EXPECT_EQ(differences(shown, picture, 0, 0, scale), 0);
+
+  x.keys(window, {"Escape"});
+  EXPECT_TRUE(x.windowGone(window, 10s));
+  EXPECT_TRUE(t.waitForText("Visible bodies at Lat  50°  0 N"));
+}
+
+TEST(ChartDisplay, ClosingTheWindowLeavesTheChartAndCtrlCInItEndsTheProgram) {
+  XDisplay x;
+  ASSERT_TRUE(x.started()) << "Xvfb did not start";
+  KorvanixRun run;
+  Launch launch;
+  launch.environment = {"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"};
+  ASSERT_TRUE(run.start(launch));
+  ASSERT_TRUE(run.reachMenu());
+  const TerminalSession& t = run.terminal();
+  ASSERT_TRUE(openSkyViewFromMenu(t, true));
+  std::string window = x.waitForWindow("Korvanix", 10s);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(waitForChartInWindow(x, window));
+  x.closeWindow(window);
+  ASSERT_TRUE(x.windowGone(window, 10s));
+  ASSERT_TRUE(t.waitForText("  Output  "));
+  t.type("n");
+  ASSERT_TRUE(run.waitForMenu());
+
+  ASSERT_TRUE(openSkyViewFromMenu(t, true));
+  window = x.waitForWindow("Korvanix", 10s);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(waitForChartInWindow(x, window));
+  x.keys(window, {"ctrl+c"});
+  ASSERT_TRUE(run.waitForExit());
+  EXPECT_EQ(run.exitStatus(), 0);
+  EXPECT_TRUE(run.terminalRestored());
+  EXPECT_TRUE(t.screen().contains("Program terminated by user"));
+  EXPECT_TRUE(x.windowGone(window, 5s));
+}
+
+TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {
+  KorvanixRun run;
+  Launch launch;
+  launch.environment = {"KORVANIX_GRAPHICS=terminal"};
+  ASSERT_TRUE(run.start(launch));
+  ASSERT_TRUE(run.reachMenu());
+  const TerminalSession& t = run.terminal();
+  ASSERT_TRUE(openSkyViewFromMenu(t, false));
+  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn with symbols"));
+  const Screen chart = t.screen();
+  int colouredRows = 0;
+  for (int r = 1; r <= 25; ++r) colouredRows += t.rowWithColours(r).find("\x1b[") != std::string::npos;
+  EXPECT_GT(colouredRows, 10) << chart.text();
+
+  t.keys({"F10"});
+  const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
+  ASSERT_TRUE(waitForFile(saved));
+  RgbPicture picture;
+  ASSERT_TRUE(readPng(saved, picture));
+  EXPECT_EQ(picture.width, 640);
+
+  t.keys({"F1"});
+  ASSERT_TRUE(t.waitForText(" Esc    Exit"));
+  EXPECT_FALSE(chartInTerminal(t.screen())) << "the help replaces the chart";
+  t.keys({"Space"});
+  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the chart again"));
+  t.keys({"Escape"});
+  ASSERT_TRUE(t.waitForText("Visible bodies at Lat  50°  0 N"));
+  EXPECT_FALSE(chartInTerminal(t.screen()));
+}
+
+TEST(ChartDisplay, XtermWithSixelsShowsTheChartPixelForPixel) {
+  XDisplay x;
+  ASSERT_TRUE(x.started()) << "Xvfb did not start";
+  KorvanixRun run;
+  Launch launch;
+  launch.columns = 110; // 660 x 520 pixels of 6 x 13 cells: the chart fits unscaled
+  launch.rows = 40;
+  launch.environment = {"DISPLAY=" + x.name()}; // auto: the terminal's pixels come first
+  ASSERT_TRUE(run.startInXterm(launch, x.name()));
+  const std::string window = x.waitForWindow("xterm", 10s, true);
+  ASSERT_FALSE(window.empty()) << "no xterm";
+  auto waitForOutput = [&](const std::string& text) {
+    const auto end = std::chrono::steady_clock::now() + defaultDeadline;
+    while (run.xtermOutput().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end)
+        return testing::AssertionFailure() << "no \"" << text << "\" in what the xterm showed:\n" << run.xtermOutput();
+      std::this_thread::sleep_for(50ms);
+    }
+    return testing::AssertionSuccess();
+  };
+  // The screen is drawn by its changes: words, not whole lines, are looked for.
+  for (const char* question : {"Port", "Ocean", "Country", "Coastal"}) {
+    ASSERT_TRUE(waitForOutput(question));
+    x.type(window, "n");
+  }
+  ASSERT_TRUE(waitForOutput("choice"));
+  std::this_thread::sleep_for(300ms);
+  x.type(window, "3");
+  const std::pair<const char*, const char*> answers[] = {
+      {"Latitude", "50\r0\rN"}, {"Longitude", "0\r0\rE"}, {"Date", "21\r6\r2026\r"},
+      {"(Universal", "23\r0\r0\r"}, {"stars", "n"},          {"graphics", "\r"},
+  };
+  for (const auto& [prompt, keys] : answers) {
+    ASSERT_TRUE(waitForOutput(prompt));
+    std::this_thread::sleep_for(100ms);
+    x.type(window, keys);
+  }
+  ASSERT_TRUE(waitForOutput("\x1bP")) << "sixel data on its way";
+  std::this_thread::sleep_for(1s);
+  x.keys(window, {"F10"});
+  const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
+  ASSERT_TRUE(waitForFile(saved));
+  std::this_thread::sleep_for(1s);
+  RgbPicture picture, shown;
+  ASSERT_TRUE(readPng(saved, picture));
+  ASSERT_TRUE(x.capture(window, shown));
+  // The picture starts at the text area's corner, inside xterm's border.
+  int best = 1 << 30;
+  for (int top = 0; top <= 4; ++top)
+    for (int left = 0; left <= 4; ++left) best = std::min(best, differences(shown, picture, left, top, 1, titleRows, 8));
+  EXPECT_EQ(best, 0) << "the xterm shows the saved chart pixel for pixel";
+
+  x.keys(window, {"Escape"});
+  EXPECT_TRUE(waitForOutput("Azimuth")) << "the listing follows";
+}
+
+} // namespace
+} // namespace e2e
