@@ -45,6 +45,9 @@ public:
 
   // Path of one data file, to change or remove it before start().
   std::string dataFile(const std::string& name) const;
+  // The committed data files (the sky and the geographic data) in place of the set the
+  // run was given.
+  testing::AssertionResult useCommittedData() const;
 
   testing::AssertionResult start(const Launch& launch = {});
   const TerminalSession& terminal() const { return *terminal_; }
