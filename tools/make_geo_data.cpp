@@ -440,6 +440,8 @@ int main(int argc, char** argv) {
             "| File | Records | Points | Lines | Closed lines | Smallest ring km2 | Worst (drawn) | Median (drawn) "
             "| Worst (all) | Median (all) |\n|---|---|---|---|---|---|---|---|---|---|\n";
   report += coastRow(coast1) + coastRow(coast2);
+  report += "\nA line that is not closed is an island the source cut along the 180th meridian (Vanua Levu); "
+            "Eurasia, Antarctica and Wrangel Island cross that meridian as closed lines.\n";
   report += "\nWorst vertex of the rings drawn: COAST1.BIN at " + coast1.worstPlace + ", COAST2.BIN at " +
             coast2.worstPlace + ".\n\n";
   report += "Islands, each a closed line of its own (points of the line; 0: not drawn):\n\n"

@@ -14,6 +14,7 @@
 #include "data_writer.hpp"
 #include "geo_facts.hpp"
 #include "geo_geometry.hpp"
+#include "tools/committed_land.hpp"
 #include "platform/typed_file.hpp"
 #include "shell/configuration.hpp"
 #include "support/scripted_console.hpp"
@@ -59,24 +60,8 @@ std::vector<std::vector<CoastRecord>> coastLines(const std::string& name) {
   return lines;
 }
 
-const geodata::Land& land50() {
-  static const geodata::Land land = [] {
-    geodata::Land l;
-    std::string error;
-    EXPECT_TRUE(geodata::readLand(dataDir + "src/land50.txt", l, error)) << error;
-    return l;
-  }();
-  return land;
-}
-
-const geodata::EdgeSet& coast50() {
-  static const geodata::EdgeSet coast = [] {
-    geodata::EdgeSet c;
-    for (const geodata::Polyline& ring : land50().rings) c.addRing(ring);
-    return c;
-  }();
-  return coast;
-}
+using testsupport::coast50;
+using testsupport::land50;
 
 TEST(GeographicFiles, CountsMatchTheFilesAndTheirCapacities) {
   const shell::Configuration c = committedConfiguration();
