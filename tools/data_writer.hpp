@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/configuration.hpp"
 
@@ -22,5 +23,43 @@ shell::Configuration placeholderConfiguration();
 
 // Every data file for `config` into `directory`, records zero-filled.
 bool writeDataSet(const std::string& directory, const shell::Configuration& config);
+
+} // namespace datawriter
+
+namespace datawriter {
+
+// A name for the data files: UTF-8 in, code page 437 out. Letters the code page has are
+// kept (é, ñ, ü ...); other accented Latin letters lose their accents (São -> Sao,
+// Łódź -> Lodz). False, with `error`, for a character that has no such form or for a
+// name over 25 characters after the change.
+bool cp437Name(const std::string& utf8, std::string& name, std::string& error);
+
+// A named place as the tools gather it: name in UTF-8, position in degrees.
+struct NamedPlace {
+  std::string name;
+  double lat = 0, lon = 0;
+};
+
+// The records of PORT.BIN, OCEAN.BIN, COUNTRY.BIN or CITY.BIN: names in code page 437,
+// in the byte order the listing compares with, positions rounded to hundredths of a
+// degree. False, with `error` naming the file and the record, for a bad name, a
+// latitude beyond 90 or a longitude beyond 180 degrees, or more places than `capacity`.
+bool placeFileBytes(const std::string& fileName, std::vector<NamedPlace> places, int capacity,
+                    std::vector<uint8_t>& bytes, std::string& error);
+
+struct CoastPosition {
+  double lat = 0, lon = 0; // degrees
+};
+
+// The records of COAST1.BIN or COAST2.BIN: the lines' points in hundredths of a degree,
+// a break record (latitude 20000) between two lines. False, with `error` naming the
+// file, the line and the point, for a position out of range or on the break value, or
+// more records than `capacity`.
+bool coastFileBytes(const std::string& fileName, const std::vector<std::vector<CoastPosition>>& lines, int capacity,
+                    std::vector<uint8_t>& bytes, std::string& error);
+
+// The configuration in an existing GASH.BIN, so that the tool that writes one part of it
+// keeps the other parts; false when there is none or it cannot be read.
+bool readConfiguration(const std::string& path, shell::Configuration& config);
 
 } // namespace datawriter

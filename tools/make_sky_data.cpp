@@ -3,6 +3,8 @@
 //   make_sky_data SOURCE_DIR OUTPUT_DIR
 // Writes GASH.BIN, ALMANAC.BIN, STAR.BIN, PLANET.BIN, CONSTEL.BIN, STARLINE.BIN,
 // METEOR.BIN, NOTEPAD.BIN, NOTE.BIN and ACCURACY.md into OUTPUT_DIR; prints the report.
+// The geographic counts of a GASH.BIN already in OUTPUT_DIR are kept (make_geo_data
+// writes them).
 #include <erfa.h>
 
 #include <algorithm>
@@ -973,8 +975,17 @@ int main(int argc, char** argv) {
     astro::encodeShortString(noteLines[k], 20, noteBytes.data() + k * astro::noteRecordSize);
   writeFile(out + "NOTE.BIN", noteBytes);
 
-  // ---- GASH.BIN
+  // ---- GASH.BIN: the geographic counts of an existing one are make_geo_data's and stay
   shell::Configuration c = datawriter::placeholderConfiguration();
+  shell::Configuration existing;
+  if (datawriter::readConfiguration(out + "GASH.BIN", existing)) {
+    c.portCount = existing.portCount;
+    c.countryCount = existing.countryCount;
+    c.cityCount = existing.cityCount;
+    c.oceanCount = existing.oceanCount;
+    c.coast1Count = existing.coast1Count;
+    c.coast2Count = existing.coast2Count;
+  }
   c.almanacEpoch = chosen->epoch;
   c.almanacRate = chosen->rate;
   c.almanacOffset = chosen->offset;

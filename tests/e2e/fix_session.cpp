@@ -2,14 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "e2e/file_text.hpp"
-
-namespace fs = std::filesystem;
 
 namespace e2e {
 
@@ -175,12 +172,7 @@ double milesBetween(double lat1, double long1, double lat2, double long2) {
 
 FixSession::FixSession(const std::string& clockStart) : clockStart_(clockStart) {
   // The committed sky data in place of the placeholder set the run was given.
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(std::string(KORVANIX_SOURCE_DIR) + "/data", error))
-    if (entry.path().extension() == ".BIN")
-      fs::copy_file(entry.path(), run_.dataFile(entry.path().filename().string()),
-                    fs::copy_options::overwrite_existing, error);
-  if (error) ADD_FAILURE() << "cannot copy the sky data: " << error.message();
+  if (auto copied = run_.useCommittedData(); !copied) ADD_FAILURE() << copied.message();
 }
 
 testing::AssertionResult FixSession::start() {

@@ -89,6 +89,17 @@ KorvanixRun::~KorvanixRun() {
 
 std::string KorvanixRun::dataFile(const std::string& name) const { return root_ + "/data/" + name; }
 
+testing::AssertionResult KorvanixRun::useCommittedData() const {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(std::string(KORVANIX_SOURCE_DIR) + "/data", error)) {
+    if (entry.path().extension() != ".BIN") continue;
+    fs::copy_file(entry.path(), dataFile(entry.path().filename().string()), fs::copy_options::overwrite_existing, error);
+    if (error) break;
+  }
+  if (error) return testing::AssertionFailure() << "cannot copy the committed data: " << error.message();
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult KorvanixRun::start(const Launch& launch) {
   testing::AssertionResult prepared = prepare(launch);
   if (!prepared) return prepared;

@@ -45,6 +45,9 @@ public:
 
   // Path of one data file, to change or remove it before start().
   std::string dataFile(const std::string& name) const;
+  // The committed data files (the sky and the geographic data) in place of the set the
+  // run was given.
+  testing::AssertionResult useCommittedData() const;
 
   testing::AssertionResult start(const Launch& launch = {});
   // The same run in an xterm (a VT340 with sixel graphics) on an X display instead of
