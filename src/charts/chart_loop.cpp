@@ -1,6 +1,7 @@
 #include "charts/chart_loop.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "astro/sky_positions.hpp"
@@ -19,10 +20,12 @@ namespace charts {
 using namespace platform;
 
 ChartLoopState chartState;
+SharedChartSettings chartSettings;
 
 namespace {
 
 constexpr int startStep = 5;
+constexpr int rotationSteps[] = {1, 2, 5, 10, 20, 45, 90};
 
 void drawCurrentChart() {
   if (chartState.current == ChartKind::skyView) drawSkyView();
@@ -85,6 +88,36 @@ void runKey(uint8_t key) {
 }
 
 } // namespace
+
+void rotateRight() {
+  SharedChartSettings& c = chartSettings;
+  c.viewAzimuth += c.azimuthStep;
+  if (c.viewAzimuth >= 360) c.viewAzimuth -= 360;
+  c.viewAzimuth -= c.viewAzimuth % c.azimuthStep;
+}
+
+void rotateLeft() {
+  SharedChartSettings& c = chartSettings;
+  if (c.viewAzimuth < c.azimuthStep) c.viewAzimuth += 360;
+  c.viewAzimuth -= c.azimuthStep;
+  c.viewAzimuth -= c.viewAzimuth % c.azimuthStep;
+}
+
+void rotationStepUp() {
+  for (int step : rotationSteps)
+    if (step > chartSettings.azimuthStep) {
+      chartSettings.azimuthStep = step;
+      return;
+    }
+}
+
+void rotationStepDown() {
+  for (int i = static_cast<int>(std::size(rotationSteps)) - 1; i >= 0; --i)
+    if (rotationSteps[i] < chartSettings.azimuthStep) {
+      chartSettings.azimuthStep = rotationSteps[i];
+      return;
+    }
+}
 
 void openSkyView(bool allStars) {
   if (graphicsUnavailable) return;

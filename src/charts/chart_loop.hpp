@@ -34,6 +34,22 @@ struct ChartLoopState {
 
 extern ChartLoopState chartState;
 
+// Settings the sky view and the world map share; each chart's reset sets them.
+struct SharedChartSettings {
+  int viewAzimuth = 0; // azimuth (bearing) up the chart's centre line, whole degrees
+  int azimuthStep = 45; // rotation step: 1, 2, 5, 10, 20, 45 or 90
+  bool gridOn = true;
+  int zenithX = 0; // screen x of the chart's centre line: chart width div 2
+};
+
+extern SharedChartSettings chartSettings;
+
+// The rotation keys of both charts: Right, Left, L (step up) and K (step down).
+void rotateRight();
+void rotateLeft();
+void rotationStepUp();
+void rotationStepDown();
+
 // Entries: both return at once when graphics are unavailable.
 void openSkyView(bool allStars);
 void openWorldMapOnly();
