@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/graphics_surface.hpp"
@@ -22,7 +23,6 @@ constexpr char terminalQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b
 
 // Without a size from the terminal, a common cell of 10 x 20 pixels.
 constexpr int defaultCellWidth = 10, defaultCellHeight = 20;
-constexpr int sixelCellWidth = 8, sixelCellHeight = 12;
 
 bool deviceAttributesComplete(const std::string& reply) {
   const std::size_t at = reply.find("\x1b[?");
@@ -71,6 +71,50 @@ std::vector<uint8_t> scaledPixels(const GraphSurface& surface, int scale, int wi
       p[2] = static_cast<uint8_t>(rgb);
     }
   return rgba;
+}
+
+// A sixel picture of the surface, each pixel drawn as scale x scale, with the 16 chart
+// colours as its palette: every colour keeps its own entry however few pixels it has.
+std::string sixelPicture(const GraphSurface& surface, int scale) {
+  const int width = surfaceWidth * scale, height = surfaceHeight * scale;
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  for (int c = 0; c < 16; ++c) {
+    const uint32_t rgb = pcPaletteRgb[c];
+    auto percent = [](uint32_t v) { return std::to_string(((v & 0xFF) * 100 + 127) / 255); };
+    out += "#" + std::to_string(c) + ";2;" + percent(rgb >> 16) + ";" + percent(rgb >> 8) + ";" + percent(rgb);
+  }
+  std::vector<uint8_t> bits(static_cast<std::size_t>(width) * 16);
+  for (int top = 0; top < height; top += 6) {
+    std::fill(bits.begin(), bits.end(), 0);
+    bool used[16] = {};
+    for (int row = 0; row < 6 && top + row < height; ++row) {
+      const uint8_t* line = surface.pixels[(top + row) / scale];
+      for (int x = 0; x < width; ++x) {
+        const int c = line[x / scale] & 0x0F;
+        bits[static_cast<std::size_t>(c) * width + x] |= static_cast<uint8_t>(1 << row);
+        used[c] = true;
+      }
+    }
+    bool first = true;
+    for (int c = 0; c < 16; ++c) {
+      if (!used[c]) continue;
+      if (!first) out += '$';
+      first = false;
+      out += "#" + std::to_string(c);
+      const uint8_t* colour = &bits[static_cast<std::size_t>(c) * width];
+      for (int x = 0; x < width;) {
+        int run = 1;
+        while (x + run < width && colour[x + run] == colour[x]) ++run;
+        const char sixel = static_cast<char>(63 + colour[x]);
+        if (run > 3) out += "!" + std::to_string(run) + sixel;
+        else out.append(static_cast<std::size_t>(run), sixel);
+        x += run;
+      }
+    }
+    out += '-';
+  }
+  out += "\x1b\\";
+  return out;
 }
 
 std::string printCanvas(ChafaCanvasConfig* config, const std::vector<uint8_t>& rgba, int width, int height) {
@@ -194,14 +238,10 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
                                                                                               : CHAFA_PIXEL_MODE_SIXELS);
     chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
     if (scale >= 1 && terminal.pixels == TerminalPixelKind::sixels) {
-      // Sixel pictures are drawn pixel for pixel wherever they stand; their height must
-      // be a whole number of six-pixel bands, so they are laid out in cells of 8 x 12
-      // whatever the terminal's own cells are.
-      chafa_canvas_config_set_cell_geometry(config, sixelCellWidth, sixelCellHeight);
-      chafa_canvas_config_set_geometry(config, surfaceWidth * scale / sixelCellWidth,
-                                       surfaceHeight * scale / sixelCellHeight);
-      picture = printCanvas(config, scaledPixels(surface, scale, surfaceWidth * scale, surfaceHeight * scale),
-                            surfaceWidth * scale, surfaceHeight * scale);
+      // At a whole scale the sixels are written here, pixel for pixel in the chart's
+      // own 16 colours; the library builds its palette from samples of the picture and
+      // can merge a colour that only a label uses with its neighbour.
+      picture = sixelPicture(surface, scale);
     } else if (scale >= 1) {
       const int cellsWide = (surfaceWidth * scale + cellWidth - 1) / cellWidth;
       const int cellsHigh = (surfaceHeight * scale + cellHeight - 1) / cellHeight;

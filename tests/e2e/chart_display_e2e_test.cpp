@@ -37,12 +37,15 @@ bool sameColour(uint32_t a, uint32_t b, int tolerance) {
 // Pixels of `shown` (at `scale` screen pixels a chart pixel, from `left`, `top`) that
 // differ from the saved picture, rows `fromRow` on.
 int differences(const RgbPicture& shown, const RgbPicture& saved, int left, int top, int scale, int fromRow = 0,
-                int tolerance = 0) {
+                int tolerance = 0, std::string* where = nullptr) {
   int wrong = 0;
   for (int y = fromRow; y < saved.height; ++y)
     for (int x = 0; x < saved.width; ++x) {
       const int sx = left + x * scale, sy = top + y * scale;
-      if (sx >= shown.width || sy >= shown.height || !sameColour(shown.at(sx, sy), saved.at(x, y), tolerance)) ++wrong;
+      if (sx >= shown.width || sy >= shown.height || !sameColour(shown.at(sx, sy), saved.at(x, y), tolerance)) {
+        if (where != nullptr && wrong < 5) *where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        ++wrong;
+      }
     }
   return wrong;
 }
@@ -227,9 +230,14 @@ TEST(ChartDisplay, XtermWithSixelsShowsTheChartPixelForPixel) {
   ASSERT_TRUE(x.capture(window, shown));
   // The picture starts at the text area's corner, inside xterm's border.
   int best = 1 << 30;
+  std::string where;
   for (int top = 0; top <= 4; ++top)
-    for (int left = 0; left <= 4; ++left) best = std::min(best, differences(shown, picture, left, top, 1, titleRows, 8));
-  EXPECT_EQ(best, 0) << "the xterm shows the saved chart pixel for pixel";
+    for (int left = 0; left <= 4; ++left) {
+      std::string at;
+      const int wrong = differences(shown, picture, left, top, 1, titleRows, 8, &at);
+      if (wrong < best) best = wrong, where = at;
+    }
+  EXPECT_EQ(best, 0) << "the xterm shows the saved chart pixel for pixel; first differences at" << where;
 
   x.keys(window, {"Escape"});
   EXPECT_TRUE(waitForOutput("Azimuth")) << "the listing follows";
