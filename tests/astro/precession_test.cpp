@@ -60,7 +60,9 @@ TEST_F(PrecessionTest, OutdatedWarningBeyondTenYearsEitherSide) {
     double dAlpha = 0, dDelta = 0;
     astro::starPrecession(epochDay + c.years * 365.25, 80, 20, dAlpha, dDelta);
     EXPECT_EQ(testsupport::coreLines().size(), c.warns ? 1u : 0u) << c.years;
-    if (c.warns) EXPECT_EQ(testsupport::coreLines()[0], "Precession formula Outdated\a");
+    if (c.warns) {
+      EXPECT_EQ(testsupport::coreLines()[0], "Precession formula Outdated\a");
+    }
     EXPECT_TRUE(std::isfinite(dAlpha)) << "the extrapolation is still returned";
   }
 }
