@@ -12,6 +12,8 @@ struct AlmanacConstants {
   int starCount = 0;
   int planetCount = 0;
   int meteorCount = 0;
+  int starLimits[8] = {}; // catalogue records down to magnitude 1, 1.5, 2, 2.5, 3, 3.5, 4, 5
+  int starLineShort = 0, starLineCount = 0; // figure-line entries: the basic set, all
 };
 
 extern AlmanacConstants constants;

@@ -38,4 +38,16 @@ extern double chartLat, chartLong; // radians, north and east positive
 extern double chartInstant;        // day number
 extern bool fixAvailable;
 
+// How the Moon is drawn, set when it stands above the chart's horizon: its phase class
+// 0 (new) to 5 (full) from the Sun-Moon distance, and the direction of the Sun from it
+// in the observer's sky (degrees, from the zenith toward increasing azimuth).
+extern int moonPhaseClass;
+extern double moonLimbAngle;
+
+// Zenith distances and azimuths in degrees, hour angles and declinations in radians.
+void setMoonInputs(double sunZenithDist, double sunAzimuth, double sunGha, double sunDec, double moonZenithDist,
+                   double moonAzimuth, double moonGha, double moonDec);
+// The phase class of a Sun-Moon distance in whole degrees.
+int phaseClassOf(int elongation);
+
 } // namespace astro

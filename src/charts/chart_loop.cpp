@@ -171,6 +171,10 @@ void showChartHelp() {
   if (chartState.current == ChartKind::skyView) skyHelp();
   else mapHelp();
   console::readKey();
+  backToChart();
+}
+
+void backToChart() {
   graphicsAgain();
   selectArea(statusPanel);
   clearViewPort();

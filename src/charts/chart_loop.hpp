@@ -59,6 +59,8 @@ void crossHair();
 void endChartVisit();
 // Text mode, the current chart's help lines, a key, and graphics again.
 void showChartHelp();
+// From a text page of a chart visit back to graphics, the chart to be drawn again.
+void backToChart();
 // M: from the sky view to the world map and back (not in a map-only visit).
 void switchChart();
 // The chart's picture saved as a PNG; its name (or why it failed) on the title bar.

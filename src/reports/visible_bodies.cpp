@@ -149,6 +149,9 @@ void navigationalPositions() {
     const double cosZ = placeInSky(p.gha, p.dec, p.zenithDist, p.azimuth);
     p.aboveHorizon = code == sunCode ? p.zenithDist < sunHorizonZenith : cosZ > 0;
   }
+  const astro::BodyPosition &sun = astro::bodyPositions[sunCode], &moon = astro::bodyPositions[moonCode];
+  if (moon.aboveHorizon != 0)
+    astro::setMoonInputs(sun.zenithDist, sun.azimuth, sun.gha, sun.dec, moon.zenithDist, moon.azimuth, moon.gha, moon.dec);
 }
 
 void allStarsPositions() {
@@ -163,6 +166,9 @@ void allStarsPositions() {
     const double cosZ = placeInSky(p.gha, p.dec, p.zenithDist, p.azimuth);
     p.aboveHorizon = record == sunCode ? p.zenithDist < sunHorizonZenith : cosZ >= 0;
   }
+  const astro::StarPosition &sun = astro::starPositions[sunCode - 1], &moon = astro::starPositions[moonCode - 1];
+  if (moon.aboveHorizon != 0)
+    astro::setMoonInputs(sun.zenithDist, sun.azimuth, sun.gha, sun.dec, moon.zenithDist, moon.azimuth, moon.gha, moon.dec);
 }
 
 void visibleBodies() {

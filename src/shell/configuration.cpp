@@ -184,6 +184,9 @@ astro::AlmanacConstants almanacConstantsOf(const Configuration& c) {
   k.starCount = c.starCount;
   k.planetCount = c.planetCount;
   k.meteorCount = c.meteorCount;
+  for (int i = 0; i < 8; ++i) k.starLimits[i] = c.starLimits[i];
+  k.starLineShort = c.starLineShort;
+  k.starLineCount = c.starLineCount;
   return k;
 }
 

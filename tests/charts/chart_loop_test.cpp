@@ -37,6 +37,7 @@ TEST_F(ChartLoop, AKeyOutsideTheTableShowsHelpAndTheChartComesBack) {
   platform::pushKeyPause();
   key(console::keyF2);
   keys(" ");
+  platform::pushKeyPause(); // drawing the chart again discards the keys typed before
   key(console::keyEscape);
   openSkyView(false);
   EXPECT_FALSE(platform::graphicsModeOn());
@@ -67,7 +68,7 @@ TEST_F(ChartLoop, CrossHairStopsShortOfTheEdges) {
     const auto& shots = capturedSurfaces();
     ASSERT_GE(shots.size(), 3u);
     int x, y;
-    testsupport::crossHairCentre(shots[shots.size() - 2], x, y);
+    testsupport::crossHairCentre(shots[shots.size() - 2], shots.front(), x, y);
     EXPECT_EQ(x, c.wantX) << "key " << c.direction;
     EXPECT_EQ(y - chartArea.top, c.wantY) << "key " << c.direction;
   }
@@ -88,7 +89,7 @@ TEST_F(ChartLoop, CrossHairStepHalvesToOneAndDoublesToEighty) {
   std::vector<std::pair<int, int>> centres;
   for (const SurfaceSnapshot& shot : shots) {
     int x, y;
-    testsupport::crossHairCentre(shot, x, y);
+    testsupport::crossHairCentre(shot, shots.front(), x, y);
     if (x >= 0) centres.emplace_back(x, y - chartArea.top);
   }
   ASSERT_GE(centres.size(), 3u);
@@ -106,6 +107,7 @@ TEST_F(ChartLoop, CrossHairStepHalvesToOneAndDoublesToEighty) {
 TEST_F(ChartLoop, MSwitchesChartsExceptInAMapOnlyVisit) {
   platform::pushKeyPause();
   keys("M");
+  platform::pushKeyPause();
   key(console::keyEscape);
   openSkyView(false);
   const auto& shots = capturedSurfaces();
@@ -115,6 +117,7 @@ TEST_F(ChartLoop, MSwitchesChartsExceptInAMapOnlyVisit) {
   testsupport::startSurfaceCapture();
   platform::pushKeyPause();
   keys("m");
+  platform::pushKeyPause();
   key(console::keyEscape);
   openWorldMapOnly();
   const auto& mapShots = capturedSurfaces();
@@ -136,7 +139,8 @@ TEST_F(ChartLoop, F10SavesTheChartAsDrawnAndNamesTheFile) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("korvanix-chart-2.png")));
   const auto& shots = capturedSurfaces();
   ASSERT_GE(shots.size(), 3u);
-  EXPECT_LT(titleInk(shots.front()), titleInk(shots.back())) << "the file's name is on the title bar";
+  EXPECT_FALSE(sameTitle(shots.front(), shots.back())) << "the file's name is on the title bar";
+  EXPECT_GT(titleInk(shots.back()), 100);
 }
 
 TEST_F(ChartLoop, EntriesReturnAtOnceWithoutGraphics) {

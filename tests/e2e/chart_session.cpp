@@ -1,5 +1,7 @@
 #include "e2e/chart_session.hpp"
 
+#include <cmath>
+
 namespace e2e {
 
 bool chartInTerminal(const Screen& screen) {
@@ -10,11 +12,31 @@ bool chartInTerminal(const Screen& screen) {
 }
 
 testing::AssertionResult openSkyViewFromMenu(const TerminalSession& t, bool allStars) {
+  return openSkyViewFromMenu(t, allStars, SkyQuery{});
+}
+
+namespace {
+// An angle as the position question takes it: degrees, minutes, hemisphere letter.
+std::string angleKeys(double value, char positive, char negative) {
+  const double size = std::abs(value);
+  int degrees = static_cast<int>(size);
+  int minutes = static_cast<int>(std::lround((size - degrees) * 60));
+  if (minutes == 60) ++degrees, minutes = 0;
+  return std::to_string(degrees) + "\r" + std::to_string(minutes) + "\r" + (value < 0 ? negative : positive);
+}
+} // namespace
+
+testing::AssertionResult openSkyViewFromMenu(const TerminalSession& t, bool allStars, const SkyQuery& q) {
   t.type("3");
-  const std::pair<const char*, const char*> answers[] = {
-      {"  Enter the Latitude", "50\r0\rN"},       {"  Enter the Longitude", "0\r0\rE"},
-      {"  Enter the Date", "21\r6\r2026\r"},      {"  Enter the Time", "23\r0\r0\r"},
-      {"  All stars  ", allStars ? "y" : "n"},    {"  Do you want the graphics  ", "\r"},
+  const std::string date = std::to_string(q.day) + "\r" + std::to_string(q.month) + "\r" + std::to_string(q.year) + "\r";
+  const std::string time = std::to_string(q.hour) + "\r" + std::to_string(q.minute) + "\r0\r";
+  const std::pair<std::string, std::string> answers[] = {
+      {"  Enter the Latitude", angleKeys(q.latitude, 'N', 'S')},
+      {"  Enter the Longitude", angleKeys(q.longitude, 'E', 'W')},
+      {"  Enter the Date", date},
+      {"  Enter the Time", time},
+      {"  All stars  ", allStars ? "y" : "n"},
+      {"  Do you want the graphics  ", "\r"},
   };
   for (const auto& [prompt, keys] : answers) {
     testing::AssertionResult shown = t.waitForText(prompt);

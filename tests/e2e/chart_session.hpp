@@ -13,4 +13,11 @@ bool chartInTerminal(const Screen& screen);
 // or the navigational bodies, and Yes to the graphics.
 testing::AssertionResult openSkyViewFromMenu(const TerminalSession& terminal, bool allStars);
 
+// The place (degrees, north and east positive) and instant (UT) the sky is asked for.
+struct SkyQuery {
+  double latitude = 50, longitude = 0;
+  int day = 21, month = 6, year = 2026, hour = 23, minute = 0;
+};
+testing::AssertionResult openSkyViewFromMenu(const TerminalSession& terminal, bool allStars, const SkyQuery& query);
+
 } // namespace e2e

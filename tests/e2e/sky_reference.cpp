@@ -21,6 +21,7 @@ struct CatalogueStar {
   double ra = 0, dec = 0;       // degrees, J2000
   double pmra = 0, pmdec = 0;   // mas a year, the first times cos(dec)
   double parallax = 0, rv = 0;  // mas, km/s
+  double magnitude = 0;
   std::string name;
 };
 
@@ -34,9 +35,8 @@ const std::map<int, CatalogueStar>& navigationalStars() {
       std::istringstream fields(line);
       int number = 0, hip = 0;
       CatalogueStar s;
-      double magnitude = 0;
       std::string greek, constellation;
-      fields >> number >> hip >> s.ra >> s.dec >> magnitude >> s.pmra >> s.pmdec >> s.parallax >> s.rv >> greek >>
+      fields >> number >> hip >> s.ra >> s.dec >> s.magnitude >> s.pmra >> s.pmdec >> s.parallax >> s.rv >> greek >>
           constellation;
       std::getline(fields, s.name);
       s.name.erase(0, s.name.find_first_not_of(' '));
@@ -134,6 +134,7 @@ void apparentOfDate(const double fromEarth[3], const double earthBarycentricVelo
 } // namespace
 
 std::string navigationalStarName(int number) { return star(number).name; }
+double navigationalStarMagnitude(int number) { return star(number).magnitude; }
 
 Seen navigationalStar(int number, const Place& place, const Instant& when, const Atmosphere& air) {
   const CatalogueStar& s = star(number);

@@ -39,6 +39,7 @@ enum class Planet { venus = 2, mars = 4, jupiter = 5, saturn = 6 };
 Seen planet(Planet body, const Place& place, const Instant& when, const Atmosphere& air);
 
 std::string navigationalStarName(int number);
+double navigationalStarMagnitude(int number);
 
 // The same instant `minutes` later (or earlier), for running a ship along its track.
 Instant later(const Instant& when, double minutes);

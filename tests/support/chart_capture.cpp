@@ -44,16 +44,18 @@ void ChartTest::TearDown() {
   ScriptedConsole::TearDown();
 }
 
-void crossHairCentre(const SurfaceSnapshot& shot, int& x, int& y) {
-  // The plus sign: 11 pixels across on its middle row.
+void crossHairCentre(const SurfaceSnapshot& shot, const SurfaceSnapshot& base, int& x, int& y) {
   x = y = -1;
-  const int colour = charts::ChartPalette.crossHair;
-  for (int row = 0; row < platform::surfaceHeight; ++row)
-    for (int column = 0; column + 10 < platform::surfaceWidth; ++column) {
-      int run = 0;
-      while (run < 11 && shot.at(column + run, row) == colour) ++run;
-      if (run == 11) {
-        x = column + 5;
+  auto changed = [&](int px, int py) {
+    return px >= 0 && py >= 0 && px < platform::surfaceWidth && py < platform::surfaceHeight &&
+           shot.at(px, py) != base.at(px, py);
+  };
+  for (int row = 5; row + 5 < platform::surfaceHeight; ++row)
+    for (int column = 5; column + 5 < platform::surfaceWidth; ++column) {
+      bool plus = true;
+      for (int d = -5; d <= 5 && plus; ++d) plus = changed(column + d, row) && changed(column, row + d);
+      if (plus) {
+        x = column;
         y = row;
         return;
       }

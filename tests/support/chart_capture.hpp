@@ -26,8 +26,9 @@ protected:
   void TearDown() override;
 };
 
-// The centre of the cross-hair (drawn with XOR in its colour over a black chart), or
-// (-1, -1) when the picture does not show one.
-void crossHairCentre(const SurfaceSnapshot& shot, int& x, int& y);
+// The centre of the cross-hair, drawn with XOR over the chart `base` shows without it,
+// or (-1, -1) when the picture does not show one: where a row and a column of 11
+// changed pixels cross.
+void crossHairCentre(const SurfaceSnapshot& shot, const SurfaceSnapshot& base, int& x, int& y);
 
 } // namespace testsupport
