@@ -21,6 +21,8 @@
 #include "shell/configuration.hpp"
 #include "shell/data_loading.hpp"
 
+#include "bench_data.hpp"
+
 namespace {
 
 constexpr double startDay = -18262.5; // 1950 January 1, 0h UT
@@ -29,31 +31,10 @@ constexpr double span = 36890;        // to 2051 January 1
 
 double nextDay(double d) { return d + step < startDay + span ? d + step : startDay; }
 
-// The sky data as start-up reads it.
-void loadSkyData() {
-  static const bool loaded = [] {
-    const std::string dir = std::string(KORVANIX_SOURCE_DIR) + "/data/";
-    std::string text;
-    if (!platform::readTextFile(dir + "GASH.BIN", text)) return false;
-    shell::parseConfiguration(text, shell::config);
-    const shell::Configuration& c = shell::config;
-    astro::constants = shell::almanacConstantsOf(c);
-    shell::loadRecords("ALMANAC.BIN", dir + "ALMANAC.BIN", astro::almanacRecordSize, astro::almanacCapacity,
-                       astro::almanacCapacity, "the body catalogue", astro::catalogue.almanac);
-    shell::loadRecords("PLANET.BIN", dir + "PLANET.BIN", astro::planetRecordSize, 2L * c.planetCount,
-                       astro::planetCapacity, "planetCount", astro::catalogue.planet);
-    shell::loadRecords("STAR.BIN", dir + "STAR.BIN", astro::starRecordSize, c.starCount + 10L, astro::starCapacity,
-                       "starCount", astro::catalogue.star);
-    astro::decodeCatalogues();
-    return true;
-  }();
-  (void)loaded;
-}
-
 // Thirty sights of the navigational stars that stand above 10 degrees at dusk, some
 // taken twice a few minutes apart, from a ship 30 miles from her DR.
 void setUpSights() {
-  loadSkyData();
+  benchdata::loadSkyData();
   fix::FixData& f = fix::fixData;
   f = fix::FixData{};
   f.fixDate = astro::calDateOf(2026, 3, 11);
@@ -119,7 +100,7 @@ void BM_fixProcedureResolving(benchmark::State& state) {
 BENCHMARK(BM_fixProcedureResolving)->Unit(benchmark::kMicrosecond);
 
 void BM_StardataNavigational(benchmark::State& state) {
-  loadSkyData();
+  benchdata::loadSkyData();
   double d = startDay, aries = 0, sha = 0, gha = 0, dec = 0;
   uint8_t code = 11;
   for (auto _ : state) {
@@ -133,7 +114,7 @@ void BM_StardataNavigational(benchmark::State& state) {
 BENCHMARK(BM_StardataNavigational);
 
 void BM_StardataCatalogue(benchmark::State& state) {
-  loadSkyData();
+  benchdata::loadSkyData();
   double d = startDay, aries = 0, sha = 0, gha = 0, dec = 0;
   const int16_t last = static_cast<int16_t>(astro::constants.starCount + 10);
   int16_t number = 11;
@@ -148,7 +129,7 @@ void BM_StardataCatalogue(benchmark::State& state) {
 BENCHMARK(BM_StardataCatalogue);
 
 void BM_PlanetCalcs(benchmark::State& state) {
-  loadSkyData();
+  benchdata::loadSkyData();
   double d = startDay, gha = 0, dec = 0, hp = 0, sd = 0;
   uint8_t code = 3;
   for (auto _ : state) {
