@@ -3,6 +3,7 @@
 // software renderer's work without a display), and in the terminal as the bytes written
 // for sixels and for Unicode symbols at a usual terminal size.
 #include <benchmark/benchmark.h>
+#include <chafa.h>
 
 #include <cstdlib>
 #include <string>
@@ -79,10 +80,20 @@ void presentInTerminal(benchmark::State& state, TerminalPixelKind kind, int colu
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void BM_RedrawAndPresentAsSixels(benchmark::State& state) { presentInTerminal(state, TerminalPixelKind::sixels, 80, 30); }
+void BM_RedrawAndPresentAsSixels(benchmark::State& state) { presentInTerminal(state, TerminalPixelKind::sixels, 80, 32); }
 BENCHMARK(BM_RedrawAndPresentAsSixels)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawAndPresentAsSymbols(benchmark::State& state) { presentInTerminal(state, TerminalPixelKind::none, 160, 50); }
-BENCHMARK(BM_RedrawAndPresentAsSymbols)->Unit(benchmark::kMillisecond);
+void BM_RedrawAndPresentAsSymbols(benchmark::State& state) {
+  presentInTerminal(state, TerminalPixelKind::none, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+// The same on one thread: the whole cost of the symbols, not shared out.
+void BM_RedrawAndPresentAsSymbolsOneThread(benchmark::State& state) {
+  chafa_set_n_threads(1);
+  presentInTerminal(state, TerminalPixelKind::none, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  chafa_set_n_threads(-1);
+}
+BENCHMARK(BM_RedrawAndPresentAsSymbolsOneThread)->Args({80, 25})->Args({160, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAndPresentAsSymbols)->Args({80, 25})->Args({160, 50})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
