@@ -11,6 +11,7 @@
 #include "charts/chart_loop.hpp"
 #include "charts/sky_view.hpp"
 #include "platform/graphics_surface.hpp"
+#include "platform/keyboard.hpp"
 #include "reports/visible_bodies.hpp"
 
 namespace {
@@ -38,6 +39,7 @@ BENCHMARK(BM_BothPositionTables)->Unit(benchmark::kMillisecond);
 
 void BM_DrawAllStarsWithFiguresAndNames(benchmark::State& state) {
   benchdata::loadSkyData();
+  platform::useScriptedKeys(); // drawing discards waiting keys: none from a terminal here
   setPlace(eveningAtSea);
   reports::allStarsPositions();
   astro::skyConstellations();
