@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -98,6 +99,10 @@ std::vector<int> starsByBrightness() {
 
 const sky::Atmosphere air{};
 
+// The largest offset of a star from where ERFA puts it, over the checks of a test.
+double worstOffset = 0;
+int starChecks = 0;
+
 // The ten brightest navigational stars above 10 degrees stand within 2 pixels of where
 // ERFA and the projection put them; returns how many were on the chart.
 int checkBrightestStars(const RgbPicture& picture, const View& view, const sky::Place& place,
@@ -116,6 +121,8 @@ int checkBrightestStars(const RgbPicture& picture, const View& view, const sky::
       ADD_FAILURE() << what << ": no disc for " << star << " near " << x << ", " << y;
       continue;
     }
+    worstOffset = std::max(worstOffset, std::hypot(cx - x, cy - y));
+    ++starChecks;
     EXPECT_LE(std::hypot(cx - x, cy - y), 2.0) << what << ": " << star << " at " << cx << ", " << cy
                                                << " where ERFA puts it at " << x << ", " << y;
     ++checked;
@@ -177,6 +184,7 @@ TEST(SkyViewOnTheSky, BrightestStarsStandWhereErfaPutsThemAfterTurnsAndZooms) {
     EXPECT_GE(checkBrightestStars(picture, {"whole sky", 200, 180, 180}, marchPlace, marchInstant, "whole sky"), 9);
     r.run.terminal().keys({"Escape"});
   }
+  std::printf("%d star positions checked, the worst %.2f pixels from ERFA's\n", starChecks, worstOffset);
 }
 
 // The Moon's phase class from its elongation, as the chart classes it.
