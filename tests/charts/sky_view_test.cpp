@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "astro/almanac_constants.hpp"
@@ -37,6 +38,8 @@ protected:
     savedConstellations.assign(std::begin(astro::constellations), std::end(astro::constellations));
     savedFigures.assign(std::begin(astro::figureLines), std::end(astro::figureLines));
     savedConstants = astro::constants;
+    savedSightCount = fix::sightCount;
+    savedSight = fix::Sights[1];
     for (auto& p : astro::starPositions) p = astro::StarPosition{};
     for (auto& s : astro::stars) s = astro::StarRecord{};
     for (auto& m : astro::constellationMarks) m = astro::SkyMark{};
@@ -56,6 +59,9 @@ protected:
     std::copy(savedConstellations.begin(), savedConstellations.end(), astro::constellations);
     std::copy(savedFigures.begin(), savedFigures.end(), astro::figureLines);
     astro::constants = savedConstants;
+    fix::sightCount = savedSightCount;
+    fix::Sights[1] = savedSight;
+    astro::fixAvailable = false;
     for (auto& p : astro::starPositions) p = astro::StarPosition{};
     ChartTest::TearDown();
   }
@@ -98,7 +104,39 @@ protected:
     return n;
   }
 
+  // The chart with what the cross-hair found from where it starts, before it is left;
+  // `viewKeys` set the view up first.
+  static SurfaceSnapshot identifiedAtStart(const std::function<void()>& viewKeys = {}) {
+    testsupport::startSurfaceCapture();
+    platform::pushKeyPause();
+    if (viewKeys) {
+      viewKeys();
+      platform::pushKeyPause();
+    }
+    keys(".");
+    platform::pushKeyCode(console::keyEnter);
+    keys(" ");
+    platform::pushKeyCode(console::keyEscape);
+    openSkyView(true);
+    const auto& shots = capturedSurfaces();
+    EXPECT_GE(shots.size(), 3u);
+    return shots.size() >= 3 ? shots[shots.size() - 2] : SurfaceSnapshot{};
+  }
+
+  // The fix holds one sight of Vega, due north at this altitude.
+  static void oneSight(double altitude) {
+    astro::fixAvailable = true;
+    fix::sightCount = 1;
+    fix::Sights[1].obsNo = 1;
+    fix::Sights[1].Zn = 0;
+    fix::Sights[1].Ho = altitude;
+    fix::Sights[1].bodyName = "Vega";
+    fix::Sights[1].obsTime = 0.75;
+  }
+
   std::vector<astro::StarRecord> savedStars;
+  int16_t savedSightCount = 0;
+  fix::Sight savedSight;
   std::vector<astro::ConstelRecord> savedConstellations;
   std::vector<int16_t> savedFigures;
   astro::AlmanacConstants savedConstants;
@@ -428,42 +466,15 @@ TEST_F(SkyView, CrossHairNamesAStarAndShowsItsDesignation) {
 TEST_F(SkyView, CrossHairNamesAConstellationDotAndASight) {
   astro::constellationMarks[5] = astro::SkyMark{1, 45, 0};
   astro::constellations[5].name = "Aquila";
-  testsupport::startSurfaceCapture();
-  platform::pushKeyPause();
-  keys("GX");
-  platform::pushKeyCode(console::keyF4);
-  keys(" ");
-  platform::pushKeyPause();
-  keys(".");
-  platform::pushKeyCode(console::keyEnter);
-  keys(" ");
-  platform::pushKeyCode(console::keyEscape);
-  openSkyView(true);
-  ASSERT_GE(capturedSurfaces().size(), 3u);
-  const SurfaceSnapshot named = capturedSurfaces()[capturedSurfaces().size() - 2];
+  const SurfaceSnapshot named = identifiedAtStart([] {
+    keys("GX"); // no grid, point sources: constellations are marker dots
+    platform::pushKeyCode(console::keyF4);
+    keys(" ");
+  });
   EXPECT_GT(inkAround(named, 319 + 14, 210 + 3, 12, ChartPalette.constellationName), 15) << "the dot's name";
 
-  astro::fixAvailable = true;
-  const int16_t savedCount = fix::sightCount;
-  const fix::Sight saved = fix::Sights[1];
-  fix::sightCount = 1;
-  fix::Sights[1].obsNo = 1;
-  fix::Sights[1].Zn = 0;
-  fix::Sights[1].Ho = 45;
-  fix::Sights[1].bodyName = "Vega";
-  fix::Sights[1].obsTime = 0.75;
-  testsupport::startSurfaceCapture();
-  platform::pushKeyPause();
-  keys(".");
-  platform::pushKeyCode(console::keyEnter);
-  keys(" ");
-  platform::pushKeyCode(console::keyEscape);
-  openSkyView(true);
-  fix::sightCount = savedCount;
-  fix::Sights[1] = saved;
-  astro::fixAvailable = false;
-  ASSERT_GE(capturedSurfaces().size(), 3u);
-  const SurfaceSnapshot sight = capturedSurfaces()[capturedSurfaces().size() - 2];
+  oneSight(45);
+  const SurfaceSnapshot sight = identifiedAtStart();
   const SurfaceSnapshot before = capturedSurfaces().front();
   // The body's name 4 pixels below and the time ("18:00:00") 12 below, in the title colour.
   EXPECT_EQ(inkAround(before, 340, 226, 16, ChartPalette.title), 0);
@@ -471,20 +482,10 @@ TEST_F(SkyView, CrossHairNamesAConstellationDotAndASight) {
 }
 
 TEST_F(SkyView, SightsOfTheFixAreStarsOnTheChart) {
-  astro::fixAvailable = true;
-  const int16_t savedCount = fix::sightCount;
-  const fix::Sight saved = fix::Sights[1];
-  fix::sightCount = 1;
-  fix::Sights[1].obsNo = 1;
-  fix::Sights[1].Zn = 0;
-  fix::Sights[1].Ho = 60;
-  fix::Sights[1].bodyName = "Vega";
+  oneSight(60);
   const SurfaceSnapshot shot = drawnAfter();
   EXPECT_GT(inkAround(shot, 319, 140, 4, ChartPalette.sight), 4) << "a star sign where the sight was taken";
   EXPECT_EQ(inkAround(shot, 319, 140, 4, ChartPalette.sight), inkAround(shot, 319, 140, 8, ChartPalette.sight));
-  fix::sightCount = savedCount;
-  fix::Sights[1] = saved;
-  astro::fixAvailable = false;
 }
 
 TEST_F(SkyView, HelpListsEveryKeyAndTheOutlinesOnlyForAllStars) {
