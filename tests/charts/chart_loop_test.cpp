@@ -106,6 +106,7 @@ TEST_F(ChartLoop, CrossHairStepHalvesToOneAndDoublesToEighty) {
 TEST_F(ChartLoop, MSwitchesChartsExceptInAMapOnlyVisit) {
   platform::pushKeyPause();
   keys("M");
+  platform::pushKeyPause(); // the world map discards keys typed while it was drawn
   key(console::keyEscape);
   openSkyView(false);
   const auto& shots = capturedSurfaces();
@@ -115,6 +116,7 @@ TEST_F(ChartLoop, MSwitchesChartsExceptInAMapOnlyVisit) {
   testsupport::startSurfaceCapture();
   platform::pushKeyPause();
   keys("m");
+  platform::pushKeyPause();
   key(console::keyEscape);
   openWorldMapOnly();
   const auto& mapShots = capturedSurfaces();
