@@ -299,8 +299,8 @@ TEST(WorldMapE2E, LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
   ASSERT_TRUE(run.answerQuestions("yyyy"));
   ASSERT_TRUE(run.waitForMenu());
   const TerminalSession& t = run.terminal();
-  long settled = 0;
-  for (int visit = 1; visit <= 100; ++visit) {
+  long first = 0, settled = 0;
+  for (int visit = 1; visit <= 150; ++visit) {
     SCOPED_TRACE(visit);
     ASSERT_TRUE(mapAt(t, "50\r0\rN", "4\r0\rW"));
     std::this_thread::sleep_for(200ms);
@@ -308,13 +308,17 @@ TEST(WorldMapE2E, LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
     std::this_thread::sleep_for(200ms);
     t.keys({"Escape"});
     ASSERT_TRUE(run.waitForMenu());
-    if (visit == 5) settled = residentPages(run.programPid());
+    // The first visits bring code and buffers of the presenter in: the hundred that
+    // count start once it has settled.
+    if (visit == 1) first = residentPages(run.programPid());
+    if (visit == 50) settled = residentPages(run.programPid());
   }
   const long after = residentPages(run.programPid());
   ASSERT_GT(settled, 0);
-  RecordProperty("resident_kb_after_5", std::to_string(settled * 4));
-  RecordProperty("resident_kb_after_100", std::to_string(after * 4));
-  EXPECT_EQ(after, settled) << "resident pages after 5 and after 100 visits";
+  RecordProperty("resident_kb_after_1", std::to_string(first * 4));
+  RecordProperty("resident_kb_after_50", std::to_string(settled * 4));
+  RecordProperty("resident_kb_after_150", std::to_string(after * 4));
+  EXPECT_EQ(after, settled) << "resident pages after 50 and after 150 visits (" << first << " after the first)";
 }
 
 } // namespace
