@@ -118,6 +118,7 @@ void pushKeys(std::string_view text) {
 void clearKeyBuffer() {
   head = 0;
   count = 0;
+  takenTotal = pushedTotal; // keys dropped here must not shift the pauses still to come
   pendingLength = 0;
   pauseCount = 0;
 }

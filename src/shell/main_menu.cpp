@@ -1,6 +1,7 @@
 #include "shell/main_menu.hpp"
 
 #include "charts/time_distance.hpp"
+#include "charts/world_map.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
 #include "fix/check_ephemeris.hpp"
@@ -56,8 +57,7 @@ void drawMenu() {
   console::put(" Enter your choice :  ");
 }
 
-// Each choice runs its service to completion. The chart is still to come: its choice
-// returns straight to the menu.
+// Each choice runs its service to completion.
 void dispatch(uint8_t key) {
   switch (key) {
   case '1': fix::takeFix(); break;
@@ -79,7 +79,7 @@ void dispatch(uint8_t key) {
   case 'C': case 'c': reports::constellationsMenu(); break;
   case 'P': case 'p': reports::placesMenu(); break;
   case 'R': case 'r': fix::reworkFix(); break;
-  case '0': break;
+  case '0': charts::worldMapChoice(); break;
   default: noticeScreen(); break;
   }
 }

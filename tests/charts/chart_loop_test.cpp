@@ -107,7 +107,7 @@ TEST_F(ChartLoop, CrossHairStepHalvesToOneAndDoublesToEighty) {
 TEST_F(ChartLoop, MSwitchesChartsExceptInAMapOnlyVisit) {
   platform::pushKeyPause();
   keys("M");
-  platform::pushKeyPause();
+  platform::pushKeyPause(); // the world map discards keys typed while it was drawn
   key(console::keyEscape);
   openSkyView(false);
   const auto& shots = capturedSurfaces();

@@ -175,11 +175,16 @@ FixSession::FixSession(const std::string& clockStart) : clockStart_(clockStart) 
   if (auto copied = run_.useCommittedData(); !copied) ADD_FAILURE() << copied.message();
 }
 
-testing::AssertionResult FixSession::start() {
+testing::AssertionResult FixSession::start() { return start({}, "nnnn"); }
+
+testing::AssertionResult FixSession::start(const std::vector<std::string>& environment,
+                                           const std::string& geographicAnswers) {
   Launch launch;
   launch.clockStart = clockStart_;
+  launch.environment = environment;
   if (auto started = run_.start(launch); !started) return started;
-  return run_.reachMenu();
+  if (auto answered = run_.answerQuestions(geographicAnswers); !answered) return answered;
+  return run_.waitForMenu();
 }
 
 std::string FixSession::file(const std::string& name) const { return run_.workingDirectory() + "/" + name; }

@@ -84,6 +84,9 @@ public:
   explicit FixSession(const std::string& clockStart = "2026-03-11 12:00:00");
 
   testing::AssertionResult start();
+  // The same with more settings for the program and the four geographic answers.
+  testing::AssertionResult start(const std::vector<std::string>& environment, const std::string& geographicAnswers);
+  pid_t programPid() const { return run_.programPid(); }
   const TerminalSession& terminal() const { return run_.terminal(); }
   std::string file(const std::string& name) const;
 

@@ -213,15 +213,14 @@ TEST(MainMenu, HiddenFixChoicesDoNothing) {
 // Until the chart is built, its choice comes straight back to the menu. The key and a
 // final "?" arrive together: a key that showed the notice screen would swallow the "?"
 // with its wait for a key, and the notice screen would not stay up.
-TEST(MainMenu, ChoicesWithoutTheirServiceReturnToTheMenu) {
+TEST(MainMenu, ChartChoiceAsksTheMapCentreWithoutAFix) {
   KorvanixRun run;
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.reachMenu());
   const TerminalSession& t = run.terminal();
-  t.type("0?");
-  ASSERT_TRUE(t.waitUntil(noticeShown, "the notice screen after the last key"));
-  t.type(" ");
-  EXPECT_TRUE(t.waitUntil(menuShown, "the menu"));
+  t.type("0");
+  ASSERT_TRUE(t.waitForText("   World Map !"));
+  EXPECT_TRUE(t.waitForText("  Enter the Latitude"));
 }
 
 } // namespace
