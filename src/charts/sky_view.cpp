@@ -403,7 +403,7 @@ bool identifySight(int& x, int& y) {
 
 void centreAltitude(int& centre) { centre = skySettings.topAltitude - skySettings.altitudeRange / 2; }
 
-void widenView() {
+void widenSky() {
   SkySettings& s = skySettings;
   int c = 0;
   centreAltitude(c);
@@ -415,7 +415,7 @@ void widenView() {
   recomputeZenith();
 }
 
-void narrowView() {
+void narrowSky() {
   SkySettings& s = skySettings;
   int c = 0;
   centreAltitude(c);
@@ -424,14 +424,14 @@ void narrowView() {
   recomputeZenith();
 }
 
-void raiseView() {
+void raiseSky() {
   SkySettings& s = skySettings;
   s.topAltitude = std::min(s.topAltitude + s.altitudeRange / 2, 180);
   if (s.topAltitude - s.altitudeRange / 2 > 90) s.topAltitude = s.altitudeRange / 2 + 90;
   recomputeZenith();
 }
 
-void lowerView() {
+void lowerSky() {
   SkySettings& s = skySettings;
   s.topAltitude = std::max(s.topAltitude - s.altitudeRange / 2, s.altitudeRange);
   recomputeZenith();
@@ -660,10 +660,10 @@ bool skyKey(uint8_t key) {
     return true;
   case console::keyRight: rotateRight(); return true;
   case console::keyLeft: rotateLeft(); return true;
-  case console::keyUp: raiseView(); return true;
-  case console::keyDown: lowerView(); return true;
-  case 'S': case 's': widenView(); return true;
-  case 'A': case 'a': narrowView(); return true;
+  case console::keyUp: raiseSky(); return true;
+  case console::keyDown: lowerSky(); return true;
+  case 'S': case 's': widenSky(); return true;
+  case 'A': case 'a': narrowSky(); return true;
   case 'L': case 'l': rotationStepUp(); return true;
   case 'K': case 'k': rotationStepDown(); return true;
   case 'G': case 'g': chartSettings.gridOn = !chartSettings.gridOn; return true;
