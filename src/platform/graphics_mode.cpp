@@ -1,5 +1,7 @@
 #include "platform/graphics_mode.hpp"
 
+#include <malloc.h>
+
 #include "platform/graph_fonts.hpp"
 #include "platform/graphics_display.hpp"
 #include "platform/graphics_surface.hpp"
@@ -93,6 +95,10 @@ void endGraphicsVisit() {
   if (graphicsOn) blankTextScreen();
   graphicsOn = false;
   closeChartDisplay();
+  // A visit's work tables and the presenter's frames are large and short-lived: their
+  // memory goes back to the system so that visit after visit leaves the program as large
+  // as it was.
+  ::malloc_trim(0);
 }
 
 bool graphicsModeOn() { return graphicsOn; }

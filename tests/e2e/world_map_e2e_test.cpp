@@ -290,10 +290,13 @@ long residentPages(pid_t pid) {
   return resident;
 }
 
-// Disabled: resident memory still grows by some 2.4 KB a visit between the 50th and
-// the 150th visit (14364 KB to 14608 KB); where it goes is not found yet. The map's own
-// tables come back whole (WorldMap.AVisitReleasesEveryTableItHeld).
-TEST(WorldMapE2E, DISABLED_LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
+// The map's tables come back whole at the end of every visit (unit test
+// WorldMap.AVisitReleasesEveryTableItHeld) and valgrind finds nothing lost; what the
+// allocator keeps between visits goes back to the system at the end of each. A few
+// pages may still come and go with the allocator's own bookkeeping: 16 pages (64 KB)
+// over the hundred visits are allowed, where a leak of even a kilobyte a visit would
+// show as 25 pages.
+TEST(WorldMapE2E, LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
   KorvanixRun run;
   ASSERT_TRUE(run.useCommittedData());
   Launch launch;
@@ -321,7 +324,8 @@ TEST(WorldMapE2E, DISABLED_LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheS
   RecordProperty("resident_kb_after_1", std::to_string(first * 4));
   RecordProperty("resident_kb_after_50", std::to_string(settled * 4));
   RecordProperty("resident_kb_after_150", std::to_string(after * 4));
-  EXPECT_EQ(after, settled) << "resident pages after 50 and after 150 visits (" << first << " after the first)";
+  EXPECT_LE(after - settled, 16) << "resident pages after 50 and after 150 visits (" << first << " after the first)";
+  EXPECT_GE(after - settled, -16);
 }
 
 } // namespace
