@@ -3,11 +3,11 @@
 
 BUILD_DIR ?= build
 BUILD_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev liberfa-dev libsdl2-dev libchafa-dev libpng-dev libx11-dev
-TEST_PACKAGES := tmux faketime xvfb xdotool imagemagick xterm
+TEST_PACKAGES := tmux faketime xvfb xdotool imagemagick xterm python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench deps test-deps data data-sources sky-data geo-data fonts clean
+.PHONY: all build run test bench deps test-deps data data-sources sky-data geo-data fonts clean sanitize fuzz
 
 all: build
 
@@ -40,6 +40,21 @@ run: build
 
 test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The program under AddressSanitizer and UBSan, in a build directory of its own.
+SANITIZE_DIR ?= build-sanitize
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DKORVANIX_SANITIZE=ON -DKORVANIX_TESTS=OFF
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target korvanix
+
+# A long run of random keys (tests/fuzz/fuzz_keys.py): the program as built, then under
+# the sanitizers. FUZZ_KEYS and FUZZ_SEED choose the length and the keys.
+FUZZ_KEYS ?= 1000000
+FUZZ_SEED ?= 1
+FUZZ_ENV := ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+fuzz: test-deps build sanitize
+	/usr/bin/python3 tests/fuzz/fuzz_keys.py --binary $(BUILD_DIR)/korvanix --keys $(FUZZ_KEYS) --seed $(FUZZ_SEED)
+	$(FUZZ_ENV) /usr/bin/python3 tests/fuzz/fuzz_keys.py --binary $(SANITIZE_DIR)/korvanix --keys $(FUZZ_KEYS) --seed $(FUZZ_SEED)
 
 # Speed of the core's computations (Google Benchmark); not part of `make test`.
 bench: build
@@ -91,4 +106,4 @@ fonts: build
 	$(BUILD_DIR)/make_fonts $(BUILD_DIR)/fonts/5x8.bdf $(BUILD_DIR)/fonts/8x13.bdf $(BUILD_DIR)/fonts/5x7.bdf data
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

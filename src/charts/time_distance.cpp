@@ -43,13 +43,19 @@ std::string padded(std::string text) {
 // The date without its weekday: "31/12/99", or "31/12/2026" from 2000 on.
 std::string shortDate(const astro::CalDate& date) { return console::dateText(date).substr(4); }
 
-// One row of the two position columns. The first column is 9 characters wide (a date
-// from 2000 on takes 11 and pushes the rest of the row to the right); the second
-// column shows the text uncut.
+// One row of the two position columns. The first column is 9 characters wide; a longer
+// text (a date from 2000 on takes 11) eats into the blanks before the second label, so
+// that the label stands where it stands on the other rows, filled in or not.
 void columnsRow(const char* first, int firstItem, const std::string& firstText, const char* second, int secondItem,
                 const std::string& secondText) {
-  console::putLine(std::string(first) + (known(firstItem) ? firstText : std::string(firstColumnWidth, ' ')) + second +
-                   (known(secondItem) ? secondText : std::string()));
+  const std::string text = known(firstItem) ? firstText : std::string(firstColumnWidth, ' ');
+  std::string label(second);
+  std::size_t excess = text.size() > firstColumnWidth ? text.size() - firstColumnWidth : 0;
+  while (excess > 0 && label.size() > 1 && label[0] == ' ' && label[1] == ' ') {
+    label.erase(0, 1);
+    --excess;
+  }
+  console::putLine(std::string(first) + text + label + (known(secondItem) ? secondText : std::string()));
 }
 
 void valueRow(const char* label, int item, const std::string& text) {

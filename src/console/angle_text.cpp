@@ -67,6 +67,11 @@ std::string anglestr(double value, int type) {
   }
   if (const char* problem = rangeProblem(value, type)) return problem;
 
+  // An angle of the 0..360 circle that rounds up to 360 is shown as 0, as it is.
+  if (type == 1 && std::llround(value * 600) >= 360 * 600) value = 0;
+  if (type == 4 && std::llround(value * 10) >= 3600) value = 0;
+  if (type == 9 && std::llround(value) >= 360) value = 0;
+
   const bool negative = value < 0;
   const double a = std::fabs(value);
   const std::string sign = negative ? " -" : " +";

@@ -616,6 +616,7 @@ char askChoice(std::string_view text, std::string_view allowed) {
       if (platform::keysWaiting() > 0) platform::readKeyByte();
       continue;
     }
+    if (key == keyCtrlC) fatalStop("Program terminated by user");
     if (allowed.find(static_cast<char>(key)) != std::string_view::npos) break;
   }
   const char choice = upperLetter(key);

@@ -26,8 +26,21 @@ bool flushKeys() {
   return any;
 }
 
+// Flushes as flushKeys does, but Ctrl-C among the keys still ends the program: a pause
+// is a key read like any other to the navigator.
 void waitKey() {
-  while (!flushKeys()) platform::waitMilliseconds(20);
+  for (;;) {
+    bool any = false, ctrlC = false;
+    while (platform::keyPressed()) {
+      const uint8_t key = platform::readKeyByte();
+      if (key == 0 && platform::keysWaiting() > 0) platform::readKeyByte(); // a scan code
+      else if (key == keyCtrlC) ctrlC = true;
+      any = true;
+    }
+    if (ctrlC) fatalStop("Program terminated by user");
+    if (any) return;
+    platform::waitMilliseconds(20);
+  }
 }
 
 namespace {

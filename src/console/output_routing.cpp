@@ -25,6 +25,18 @@ std::string printerInUse;
 // Names are typed in the screen's code page; the file system takes UTF-8.
 std::string systemName(const std::string& name) { return platform::cp437TextToUtf8(name); }
 
+// A message on row 25 that leaves the cursor where it was.
+void showOnBottomRow(const std::string& message) {
+  const int column = platform::whereX(), row = platform::whereY();
+  const platform::TextWindow window = platform::currentWindow();
+  platform::setWindow(1, 1, platform::screenColumns, platform::screenRows);
+  platform::gotoXY(1, platform::screenRows);
+  platform::writeText(message.substr(0, platform::screenColumns - 1));
+  platform::clearToEndOfLine();
+  platform::setWindow(window.left, window.top, window.right, window.bottom);
+  platform::gotoXY(column, row);
+}
+
 bool openForReport(const std::string& name, bool append) {
   std::FILE* file = platform::openReportStream(systemName(name), append);
   if (file == nullptr) return false;
@@ -83,12 +95,9 @@ void askFileName() {
 
 void openReportFile(std::string& name) {
   if (!outputIsScreen) return;
-  int attempts = 0;
-  bool overwrite = true;
-  do {
-    overwrite = true;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    bool overwrite = true;
     name = readTextLine(255);
-    ++attempts;
     if (fileExists(name)) {
       put(" Overwrite existing data ? ");
       if (askNo()) {
@@ -96,8 +105,10 @@ void openReportFile(std::string& name) {
         putLine("  Data appended");
       }
     }
-  } while (!fileCreatable(name) && attempts < 2);
-  if (!fileCreatable(name) || !openForReport(name, !overwrite)) putLine(" File names invalid ");
+    // Each name refused says so, the first of the two as well.
+    if (fileCreatable(name) && openForReport(name, !overwrite)) return;
+    putLine(" File names invalid ");
+  }
 }
 
 void appendToReportFile() {
@@ -115,6 +126,8 @@ void backToScreen() {
   if (outputIsScreen) return;
   const bool wasPrinter = !printerInUse.empty();
   outputToScreen();
+  const std::string failure = takeReportFileError();
+  if (!failure.empty()) showOnBottomRow(" Report file could not be written: " + failure + " ");
   if (wasPrinter) {
     const std::string text = takePrinterText();
     if (!text.empty() && !platform::printJob(printerInUse, "Korvanix report", text))

@@ -1,5 +1,8 @@
 #include "console/output_stream.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/cp437.hpp"
 #include "platform/text_screen.hpp"
 
@@ -11,6 +14,11 @@ namespace {
 std::FILE* reportStream = nullptr;
 bool toPrinter = false;
 std::string printerText;
+int reportErrno = 0; // the first failure of the report file's writes and close
+
+void noteFailure() {
+  if (reportErrno == 0) reportErrno = errno != 0 ? errno : EIO;
+}
 
 std::string forPaper(std::string_view text) {
   std::string clean;
@@ -27,7 +35,8 @@ void put(std::string_view text) {
     printerText += forPaper(text);
   } else if (reportStream != nullptr) {
     const std::string paper = forPaper(text);
-    std::fwrite(paper.data(), 1, paper.size(), reportStream);
+    errno = 0;
+    if (std::fwrite(paper.data(), 1, paper.size(), reportStream) != paper.size()) noteFailure();
   }
 }
 
@@ -38,6 +47,7 @@ void putLine(std::string_view text) {
 
 void outputToFile(std::FILE* file) {
   outputToScreen();
+  reportErrno = 0;
   reportStream = file;
   outputIsScreen = false;
 }
@@ -50,10 +60,23 @@ void outputToPrinter() {
 }
 
 void outputToScreen() {
-  if (reportStream != nullptr) std::fclose(reportStream);
+  if (reportStream != nullptr) {
+    errno = 0;
+    if (std::fflush(reportStream) != 0 || std::ferror(reportStream)) noteFailure();
+    errno = 0;
+    if (std::fclose(reportStream) != 0) noteFailure();
+  }
   reportStream = nullptr;
   toPrinter = false;
   outputIsScreen = true;
+}
+
+std::string takeReportFileError() {
+  if (reportErrno == 0) return {};
+  std::string reason = std::strerror(reportErrno);
+  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+  reportErrno = 0;
+  return reason;
 }
 
 std::string takePrinterText() {

@@ -18,5 +18,8 @@ void outputToFile(std::FILE* file); // takes the file over
 void outputToPrinter();
 void outputToScreen();              // closes the file; the printer text stays for the job
 std::string takePrinterText();
+// Why the last report file could not be written whole (a failed write or close: a full
+// disk, an I/O error); empty when it was. Taking it clears it.
+std::string takeReportFileError();
 
 } // namespace console

@@ -90,33 +90,52 @@ void choosePlanet(Sight& s) {
     setBody(s, static_cast<uint8_t>(3 + (key - '0')));
 }
 
+// When each slot was last given a star, so that the least recently used is reused first.
+uint32_t catalogueSlotUse[10] = {};
+uint32_t slotUseClock = 0;
+
+// A sight of the current fix, other than the one being chosen, uses slot c.
+bool slotInUse(int c, const Sight& chosen) {
+  for (int k = 1; k <= sightCount; ++k) {
+    const Sight& other = Sights[k];
+    if (&other != &chosen && other.sightType == catalogueStarSight && other.bodyCode == c) return true;
+  }
+  return false;
+}
+
 // The slot for catalogue star m: the first free one after the orbiting bodies; when all
-// are taken, the one that already holds this star.
-int catalogueSlotFor(int16_t m) {
+// are taken, the one that already holds this star, else the least recently used slot
+// that no sight of the current fix needs. -1 when every slot is needed.
+int catalogueSlotFor(int16_t m, const Sight& chosen) {
   for (int c = firstSlot + orbitingBodyCount(); c <= lastSlot; ++c)
     if (astro::almanac[c].name.find("Empty") != std::string::npos) return c;
   for (int c = firstSlot + orbitingBodyCount(); c <= lastSlot; ++c)
     if (catalogueSlotStar[c - firstSlot] == m) return c;
-  return -1;
+  int oldest = -1;
+  for (int c = firstSlot + orbitingBodyCount(); c <= lastSlot; ++c) {
+    if (slotInUse(c, chosen)) continue;
+    if (oldest < 0 || catalogueSlotUse[c - firstSlot] < catalogueSlotUse[oldest - firstSlot]) oldest = c;
+  }
+  return oldest;
 }
 
 void chooseCatalogueStar(Sight& s) {
-  int m = 0;
+  int m = 0, slot = -1;
   do {
-    platform::clearScreen();
-    reports::starCatalogueList();
-    m = console::enterInteger("Star Number", "10 for retry", 10, astro::constants.starCount + 10);
-  } while (m <= 10);
-  const int slot = catalogueSlotFor(static_cast<int16_t>(m));
-  if (slot < 0) {
-    console::putLine("Too many new stars accessed, Program failure");
-    console::fatalFault("Too many new stars accessed, Program failure");
-  }
+    do {
+      platform::clearScreen();
+      reports::starCatalogueList();
+      m = console::enterInteger("Star Number", "10 for retry", 10, astro::constants.starCount + 10);
+    } while (m <= 10);
+    slot = catalogueSlotFor(static_cast<int16_t>(m), s);
+    if (slot < 0) console::showError("All catalogue star places are held by this fix's sights");
+  } while (slot < 0);
   s.bodyCode = static_cast<uint8_t>(slot);
   s.bodyName = astro::stars[m - 1].name.substr(0, bodyNameLength);
   s.bodyNo = static_cast<int16_t>(m);
   astro::almanac[slot].name = s.bodyName;
   catalogueSlotStar[slot - firstSlot] = static_cast<int16_t>(m);
+  catalogueSlotUse[slot - firstSlot] = ++slotUseClock;
   s.sightType = catalogueStarSight;
 }
 

@@ -23,7 +23,11 @@ constexpr double rad2deg = 180 / astro::pi;
 
 void getEphemeris(Sight& s) {
   console::put("  Do you want to enter the Almanac data  ");
-  if (!console::askNo()) {
+  const bool almanacWanted = !console::askNo();
+  // The pole star's altitude needs no GHA from an almanac: its figures are always computed.
+  if (almanacWanted && s.sightType == circumpolarSight) {
+    console::putLine("  No almanac data for the pole star: its figures are computed");
+  } else if (almanacWanted) {
     almanacEntry(s);
     getMinorCorr(s);
     return;

@@ -40,6 +40,9 @@ void dropFirstPause() {
 // Terminal bytes not yet folded into keys (a sequence may arrive in pieces).
 uint8_t pending[64];
 std::size_t pendingLength = 0;
+// The rest of a sequence too long for `pending` (a paste, a terminal's report) is dropped
+// as it arrives, up to its end.
+SequenceTail skipping = SequenceTail::none;
 
 void append(uint8_t byte) {
   if (count == bufferCapacity) return; // a full buffer drops keys, as the PC's does
@@ -59,13 +62,28 @@ uint8_t takeFirst() {
 void foldPending(bool moreMayFollow) {
   std::size_t at = 0;
   while (at < pendingLength) {
-    const DecodedKey key = decodeTerminalKey(pending + at, pendingLength - at, moreMayFollow);
-    if (key.consumed == 0) break;
+    if (skipping != SequenceTail::none) {
+      const std::size_t skipped = skipSequenceTail(skipping, pending + at, pendingLength - at);
+      at += skipped;
+      if (skipping != SequenceTail::none) {
+        if (moreMayFollow) break;
+        skipping = SequenceTail::none; // nothing more came: give up on that sequence
+      }
+      continue;
+    }
+    DecodedKey key = decodeTerminalKey(pending + at, pendingLength - at, moreMayFollow);
+    if (key.consumed == 0) {
+      if (at > 0 || pendingLength < sizeof pending) break;
+      // The buffer is full of one unfinished sequence: drop it, and the rest of it later.
+      key = decodeTerminalKey(pending, pendingLength, false);
+      skipping = key.tail;
+    }
     for (int i = 0; i < key.count; ++i) append(key.bytes[i]);
     at += key.consumed;
   }
   for (std::size_t i = at; i < pendingLength; ++i) pending[i - at] = pending[i];
   pendingLength -= at;
+  if (!moreMayFollow) skipping = SequenceTail::none;
 }
 
 // A chart window's keys are looked for this often while the terminal is waited on.
@@ -79,16 +97,23 @@ void pollTerminal(int timeoutMs) {
     if (count > 0) timeoutMs = 0;
     else if (timeoutMs < 0 || timeoutMs > windowPollMs) timeoutMs = windowPollMs;
   }
-  if (pendingLength > 0 && (timeoutMs < 0 || timeoutMs > escapeWaitMs)) timeoutMs = escapeWaitMs;
-  const int room = static_cast<int>(sizeof pending - pendingLength);
-  const int n = readTerminalBytes(pending + pendingLength, room, timeoutMs);
-  if (n < 0) endProgram(1, "The terminal has gone: Korvanix stops.");
-  if (n == 0) {
-    if (pendingLength > 0) foldPending(false); // nothing followed: an Esc on its own
-    return;
+  // A sequence is read to its end here and now: its bytes come together, and what does
+  // not follow within escapeWaitMs is no part of it (an Esc alone, the end of a dropped
+  // sequence). Keys typed later are then never taken for the rest of a sequence.
+  for (bool first = true;; first = false) {
+    const bool partial = pendingLength > 0 || skipping != SequenceTail::none;
+    if (!first && !partial) return;
+    if (pendingLength == sizeof pending) foldPending(false); // never read into no room
+    const int room = static_cast<int>(sizeof pending - pendingLength);
+    const int n = readTerminalBytes(pending + pendingLength, room, first ? timeoutMs : escapeWaitMs);
+    if (n < 0) endProgram(1, "The terminal has gone: Korvanix stops.");
+    if (n == 0) {
+      if (partial) foldPending(false);
+      return;
+    }
+    pendingLength += static_cast<std::size_t>(n);
+    foldPending(true);
   }
-  pendingLength += static_cast<std::size_t>(n);
-  foldPending(true);
 }
 
 } // namespace
@@ -120,6 +145,7 @@ void clearKeyBuffer() {
   count = 0;
   takenTotal = pushedTotal; // keys dropped here must not shift the pauses still to come
   pendingLength = 0;
+  skipping = SequenceTail::none;
   pauseCount = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,10 @@
 namespace platform {
 
 void endProgram(int status, std::string_view message) {
+  // The end is decided: a Ctrl-C typed once the terminal is given back (and makes it a
+  // signal again) must not turn it into a death by that signal.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGQUIT, SIG_IGN);
   presentScreen();
   closeTerminal();
   if (!message.empty()) {

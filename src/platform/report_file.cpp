@@ -6,14 +6,21 @@
 
 namespace platform {
 
-bool reportFileExists(const std::string& name) {
-  if (name.empty()) return false;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+namespace {
+// Only a regular file is a report file: a terminal would garble the screen, a FIFO
+// block the program, a device swallow the report.
+bool isRegularFile(const std::string& name) {
   struct stat info{};
-  const bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+} // namespace
+
+bool reportFileExists(const std::string& name) {
+  if (name.empty() || !isRegularFile(name)) return false;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
   ::close(fd);
-  return ok;
+  return true;
 }
 
 bool reportFileWritable(const std::string& name) {
@@ -26,7 +33,19 @@ bool reportFileWritable(const std::string& name) {
 }
 
 std::FILE* openReportStream(const std::string& name, bool append) {
-  return std::fopen(name.c_str(), append ? "ab" : "wb");
+  // Opened without blocking and checked before anything is written or emptied.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (!append && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (append) ::lseek(fd, 0, SEEK_END);
+  std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 } // namespace platform

@@ -25,7 +25,9 @@ bool trueColour = false;
 bool bellWanted = false;
 bool tooSmall = false;
 termios savedModes{};
+termios rawModes{};
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0; // back from a stop: modes set again, all to redraw
 
 ScreenPresenter substitutePresenter = nullptr;
 
@@ -65,14 +67,58 @@ void onFatalSignal(int sig) {
 
 void onResize(int) { resized = 1; }
 
+// A stop (kill -TSTP, a job-control stop): the shell gets its terminal back as it was,
+// then the process stops for real.
+void onStop(int sig) {
+  const int savedErrno = errno;
+  if (isOpen) {
+    writeAll(restoreSequence, sizeof restoreSequence - 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
+  }
+  std::signal(sig, SIG_DFL);
+  sigset_t stopSet;
+  sigemptyset(&stopSet);
+  sigaddset(&stopSet, sig);
+  sigprocmask(SIG_UNBLOCK, &stopSet, nullptr);
+  std::raise(sig); // stops here until SIGCONT
+  struct sigaction again{};
+  sigemptyset(&again.sa_mask);
+  again.sa_handler = onStop;
+  sigaction(sig, &again, nullptr);
+  errno = savedErrno;
+}
+
+// Going on after a stop: raw mode and the alternate screen again, and the whole screen
+// redrawn at the next chance (the wait for keys wakes up: no SA_RESTART).
+void onContinue(int) {
+  const int savedErrno = errno;
+  if (isOpen) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &rawModes);
+    constexpr char enter[] = "\x1b[?1049h";
+    writeAll(enter, sizeof enter - 1);
+    continued = 1;
+  }
+  errno = savedErrno;
+}
+
+// Every signal whose default action ends the process restores the terminal first. A
+// broken pipe (the print spooler gone) is an error of that write, not an end.
 void installHandlers() {
   struct sigaction action{};
   sigemptyset(&action.sa_mask);
   action.sa_handler = onFatalSignal;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGUSR1, SIGUSR2,
+                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT})
     sigaction(sig, &action, nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &action, nullptr);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
   action.sa_handler = onResize; // no SA_RESTART: the wait for keys wakes up to redraw
   sigaction(SIGWINCH, &action, nullptr);
+  action.sa_handler = onStop;
+  sigaction(SIGTSTP, &action, nullptr);
+  action.sa_handler = onContinue;
+  sigaction(SIGCONT, &action, nullptr);
 }
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
@@ -175,6 +221,7 @@ bool openTerminal(std::string& error) {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  rawModes = raw;
   if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
     error = std::string("Cannot set the terminal's modes: ") + std::strerror(errno);
     return false;
@@ -216,8 +263,10 @@ void presentScreen() {
     if (substitutePresenter != nullptr) substitutePresenter();
     return;
   }
-  if (resized) {
+  if (resized || continued) {
+    if (continued) shownValid = false;
     resized = 0;
+    continued = 0;
     checkSize();
   }
   if (tooSmall) return;

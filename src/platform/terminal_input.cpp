@@ -57,40 +57,69 @@ uint8_t scanOfTildeNumber(int number) {
   }
 }
 
-// ESC [ ... : parameters (digits and ';') then one final byte. Modifiers are dropped.
+DecodedKey unfinished(std::size_t length, bool moreMayFollow, SequenceTail tail) {
+  if (moreMayFollow) return ignored(0);
+  DecodedKey key = ignored(length);
+  key.tail = tail;
+  return key;
+}
+
+bool isParameterByte(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+bool isIntermediateByte(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+bool isFinalByte(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+// ESC [ parameters, intermediates, one final byte. Only plain numeric parameters name a
+// key (modifiers dropped); anything else, such as a terminal's report, is dropped whole.
 DecodedKey decodeCsi(const uint8_t* in, std::size_t length, bool moreMayFollow) {
   std::size_t i = 2;
-  int firstNumber = -1;
-  bool inFirst = true;
   // The Linux console sends ESC [ [ A .. E for F1 to F5.
   if (i < length && in[i] == '[') {
-    if (i + 1 >= length) return moreMayFollow ? ignored(0) : ignored(length);
+    if (i + 1 >= length) return unfinished(length, moreMayFollow, SequenceTail::control);
     const uint8_t letter = in[i + 1];
     if (letter >= 'A' && letter <= 'E') return extended(i + 2, static_cast<uint8_t>(scanF1 + letter - 'A'));
-    return ignored(i + 2);
+    return ignored(isFinalByte(letter) ? i + 2 : i + 1);
   }
-  while (i < length && ((in[i] >= '0' && in[i] <= '9') || in[i] == ';')) {
-    if (in[i] == ';') {
+  int firstNumber = -1;
+  bool inFirst = true, plain = true;
+  while (i < length && isParameterByte(in[i])) {
+    const uint8_t b = in[i];
+    if (b == ';') {
       inFirst = false;
+    } else if (b < '0' || b > '9') {
+      plain = false;
     } else if (inFirst) {
-      firstNumber = (firstNumber < 0 ? 0 : firstNumber * 10) + (in[i] - '0');
+      firstNumber = (firstNumber < 0 ? 0 : firstNumber * 10) + (b - '0');
       if (firstNumber > 999) firstNumber = 999;
     }
     ++i;
   }
-  if (i >= length) return moreMayFollow ? ignored(0) : ignored(length);
+  while (i < length && isIntermediateByte(in[i])) {
+    plain = false;
+    ++i;
+  }
+  if (i >= length) return unfinished(length, moreMayFollow, SequenceTail::control);
   const uint8_t final = in[i];
+  // A byte that cannot end the sequence breaks it off; that byte is read afresh.
+  if (!isFinalByte(final)) return ignored(i);
   const std::size_t consumed = i + 1;
-  if (final == '~') {
-    const uint8_t scan = scanOfTildeNumber(firstNumber);
-    return scan ? extended(consumed, scan) : ignored(consumed);
-  }
-  if (final >= 0x40 && final <= 0x7E) {
-    const uint8_t scan = scanOfFinalLetter(final);
-    return scan ? extended(consumed, scan) : ignored(consumed);
-  }
-  return ignored(consumed);
+  if (!plain) return ignored(consumed);
+  const uint8_t scan = final == '~' ? scanOfTildeNumber(firstNumber) : scanOfFinalLetter(final);
+  return scan ? extended(consumed, scan) : ignored(consumed);
 }
+
+// ESC ] , ESC _ , ESC P , ESC ^ , ESC X: a string up to BEL or ESC \, never a key.
+DecodedKey decodeString(const uint8_t* in, std::size_t length, bool moreMayFollow) {
+  for (std::size_t i = 2; i < length; ++i) {
+    if (in[i] == 0x07) return ignored(i + 1);
+    if (in[i] == 0x1B) {
+      if (i + 1 >= length) return unfinished(length, moreMayFollow, SequenceTail::string);
+      return ignored(in[i + 1] == '\\' ? i + 2 : i);
+    }
+  }
+  return unfinished(length, moreMayFollow, SequenceTail::string);
+}
+
+bool startsString(uint8_t b) { return b == ']' || b == '_' || b == 'P' || b == '^' || b == 'X'; }
 
 // A UTF-8 character typed on the keyboard, as its code-page-437 code when it has one.
 DecodedKey decodeUtf8(const uint8_t* in, std::size_t length, bool moreMayFollow) {
@@ -127,6 +156,7 @@ DecodedKey decodeTerminalKey(const uint8_t* in, std::size_t length, bool moreMay
       return esc;
     }
     if (in[1] == '[') return decodeCsi(in, length, moreMayFollow);
+    if (startsString(in[1])) return decodeString(in, length, moreMayFollow);
     if (in[1] == 'O') {
       if (length < 3) return moreMayFollow ? ignored(0) : ignored(length);
       const uint8_t scan = scanOfFinalLetter(in[2]);
@@ -146,6 +176,31 @@ DecodedKey decodeTerminalKey(const uint8_t* in, std::size_t length, bool moreMay
   // Terminals send DEL for the Backspace key; the PC sends 8.
   key.bytes[0] = first == 0x7F ? 8 : first;
   return key;
+}
+
+std::size_t skipSequenceTail(SequenceTail& tail, const uint8_t* in, std::size_t length) {
+  std::size_t i = 0;
+  while (i < length && tail != SequenceTail::none) {
+    const uint8_t b = in[i];
+    if (tail == SequenceTail::control) {
+      if (isParameterByte(b) || isIntermediateByte(b)) {
+        ++i;
+      } else {
+        if (isFinalByte(b)) ++i;
+        tail = SequenceTail::none;
+      }
+    } else if (b == 0x07) {
+      ++i;
+      tail = SequenceTail::none;
+    } else if (b == 0x1B) {
+      if (i + 1 >= length) break; // ESC \ may be arriving in two pieces
+      if (in[i + 1] == '\\') i += 2;
+      tail = SequenceTail::none;
+    } else {
+      ++i;
+    }
+  }
+  return i;
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@ namespace platform {
 
 struct RecordRead {
   bool opened = false;
+  bool missing = false;   // not opened because there is no such file
+  std::string problem;    // otherwise why it was not opened: "is a directory" ...
   long recordsInFile = 0; // whole records the file holds
   long recordsRead = 0;
 };
@@ -15,7 +17,10 @@ struct RecordRead {
 // `destination`. Reads fewer when the file is shorter; never more than `count`.
 RecordRead readRecords(const std::string& path, int recordSize, long count, uint8_t* destination);
 
-bool readTextFile(const std::string& path, std::string& contents);
+// As readRecords, a data file must be a regular file that can be read; `problem` says
+// what is wrong otherwise ("cannot be read: permission denied", "is a directory", "is
+// not a regular file"; "not found" when there is none).
+bool readTextFile(const std::string& path, std::string& contents, std::string* problem = nullptr);
 
 inline int16_t int16At(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 inline uint16_t uint16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

@@ -1,6 +1,7 @@
 #include "reports/star_listings.hpp"
 
 #include "astro/almanac_constants.hpp"
+#include "astro/angles.hpp"
 #include "astro/catalogue_records.hpp"
 #include "console/angle_text.hpp"
 #include "console/field_input.hpp"
@@ -67,7 +68,7 @@ void starCatalogueList() {
     const astro::StarRecord& s = astro::stars[i - 1];
     const std::string abbrev = astro::constellations[s.constellation < astro::constelCapacity ? s.constellation : 0].abbrev;
     console::putLine(console::integerText(i, 4) + rightAligned(s.greek, 4) + rightAligned(abbrev, 4) +
-                     rightAligned(console::anglestr(360 - s.ra, 9), 8) + rightAligned(console::anglestr(s.dec, 7), 8) +
+                     rightAligned(console::anglestr(astro::mod360(360 - s.ra), 9), 8) + rightAligned(console::anglestr(s.dec, 7), 8) +
                      console::fixedText(s.magnitude / 100.0, 6, 2) + "  " + s.name);
     if (i % 22 == 10 || i == last) {
       console::putLine(" Press Esc to end ");

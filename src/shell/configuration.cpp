@@ -3,11 +3,24 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "astro/catalogue_blocks.hpp"
+#include "astro/catalogue_checks.hpp"
+
 namespace shell {
 
 Configuration config;
 
 namespace {
+
+// Julian dates the epochs may hold: the years 1800 to 2200.
+constexpr double earliestEpoch = 2378496.5, latestEpoch = 2524593.5;
+
+std::string numberText(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
 
 // Reads items as a text file of numbers is read: blanks, tabs and line ends are skipped
 // before each number; after a group the rest of its line is skipped.
@@ -47,6 +60,13 @@ struct ItemReader {
     }
   }
 
+  void outOfRange(const char* what, const std::string& found, const std::string& low, const std::string& high) {
+    if (failed()) return;
+    fault.status = ConfigStatus::badNumber;
+    fault.message = "GASH.BIN error : line " + std::to_string(line) + ": " + what + " " + found + " is not within " +
+                    low + " to " + high;
+  }
+
   long integer(const char* what, long low, long high) {
     if (failed()) return 0;
     skipSpace();
@@ -62,18 +82,22 @@ struct ItemReader {
     }
     const long value = std::strtol(std::string(text.substr(at, end - at)).c_str(), nullptr, 10);
     if (value < low || value > high) {
-      badNumber(what, "a whole number in range");
+      outOfRange(what, std::string(text.substr(at, end - at)), std::to_string(low), std::to_string(high));
       return 0;
     }
     at = end;
     return value;
   }
 
-  int16_t int16(const char* what) { return static_cast<int16_t>(integer(what, -32768, 32767)); }
+  int16_t int16(const char* what, long low = -32768, long high = 32767) {
+    return static_cast<int16_t>(integer(what, low, high));
+  }
   // An 8-bit item keeps the low 8 bits of the number read.
-  uint8_t byte(const char* what) { return static_cast<uint8_t>(integer(what, -32768, 32767) & 0xFF); }
+  uint8_t byte(const char* what, long low = -32768, long high = 32767) {
+    return static_cast<uint8_t>(integer(what, low, high) & 0xFF);
+  }
 
-  double real(const char* what) {
+  double real(const char* what, double low, double high) {
     if (failed()) return 0;
     skipSpace();
     std::size_t end = at;
@@ -86,6 +110,10 @@ struct ItemReader {
     const bool plain = !item.empty() && item.find_first_of("xXnN") == std::string::npos; // no hex, inf or nan
     if (!plain || stop != item.c_str() + item.size() || errno == ERANGE) {
       badNumber(what, "a number");
+      return 0;
+    }
+    if (!(value >= low && value <= high)) {
+      outOfRange(what, item, numberText(low), numberText(high));
       return 0;
     }
     at = end;
@@ -107,17 +135,17 @@ ConfigResult parseConfiguration(std::string_view text, Configuration& c) {
   ItemReader in;
   in.text = text;
 
-  c.almanacEpoch = in.real("almanacEpoch");
-  c.almanacRate = in.real("almanacRate");
-  c.almanacOffset = in.real("almanacOffset");
+  c.almanacEpoch = in.real("almanacEpoch", earliestEpoch, latestEpoch);
+  c.almanacRate = in.real("almanacRate", -360, 360);
+  c.almanacOffset = in.real("almanacOffset", -360, 360);
   in.skipLine();
 
-  for (int i = 1; i <= 57; ++i) c.almanacStars[i] = in.byte("almanacStars");
-  c.planetCount = in.byte("planetCount");
+  for (int i = 1; i <= 57; ++i) c.almanacStars[i] = in.byte("almanacStars", 1, 57);
+  c.planetCount = in.byte("planetCount", astro::lowestPlanetCount, astro::highestPlanetCount);
   in.skipLine();
 
-  c.startLat = in.real("the starting latitude");
-  c.startLong = in.real("the starting longitude");
+  c.startLat = in.real("the starting latitude", -90, 90);
+  c.startLong = in.real("the starting longitude", -180, 180);
   in.skipLine();
   if (in.failed()) return in.fault;
 
@@ -146,30 +174,30 @@ ConfigResult parseConfiguration(std::string_view text, Configuration& c) {
     return unitFault;
   }
 
-  c.starCount = in.int16("starCount");
-  c.catalogueEpoch = in.real("catalogueEpoch");
+  c.starCount = in.int16("starCount", 0, 32767);
+  c.catalogueEpoch = in.real("catalogueEpoch", earliestEpoch, latestEpoch);
   in.skipLine();
 
-  for (int i = 0; i < 8; ++i) c.starLimits[i] = in.int16("starLimits");
+  for (int i = 0; i < 8; ++i) c.starLimits[i] = in.int16("starLimits", 0, astro::starCapacity);
   in.skipLine();
 
-  c.notepadCount = in.byte("notepadCount");
-  c.noteCount = in.byte("noteCount");
+  c.notepadCount = in.byte("notepadCount", 0, 255);
+  c.noteCount = in.byte("noteCount", 0, 255);
   in.skipLine();
 
-  c.meteorCount = in.byte("meteorCount");
+  c.meteorCount = in.byte("meteorCount", 0, 255);
   in.skipLine();
 
-  c.starLineShort = in.int16("starLineShort");
-  c.starLineCount = in.int16("starLineCount");
+  c.starLineShort = in.int16("starLineShort", 0, astro::starLineCapacity);
+  c.starLineCount = in.int16("starLineCount", 0, 32767);
   in.skipLine();
 
-  c.portCount = in.int16("portCount");
-  c.countryCount = in.byte("countryCount");
-  c.cityCount = in.int16("cityCount");
-  c.oceanCount = in.int16("oceanCount");
-  c.coast1Count = in.int16("coast1Count");
-  c.coast2Count = in.int16("coast2Count");
+  c.portCount = in.int16("portCount", 0, 32767);
+  c.countryCount = in.byte("countryCount", 0, 255);
+  c.cityCount = in.int16("cityCount", 0, 32767);
+  c.oceanCount = in.int16("oceanCount", 0, 32767);
+  c.coast1Count = in.int16("coast1Count", 0, 32767);
+  c.coast2Count = in.int16("coast2Count", 0, 32767);
   in.skipLine();
 
   return in.fault;

@@ -15,7 +15,8 @@ void loadRecords(const std::string& fileName, const std::string& path, int recor
   }
   const platform::RecordRead read = platform::readRecords(path, recordSize, count < 0 ? 0 : count, block);
   if (!read.opened) {
-    console::fatalFault("Cannot open " + fileName + ": not found in " + platform::dataSearchDescription());
+    if (read.missing) console::fatalFault("Cannot open " + fileName + ": not found in " + platform::dataSearchDescription());
+    console::fatalFault(path + " " + read.problem);
   }
   if (count > 0 && read.recordsRead < count) {
     console::fatalFault(path + " is too short: " + std::to_string(count) + " records of " +

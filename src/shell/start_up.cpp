@@ -4,6 +4,7 @@
 
 #include "astro/almanac_constants.hpp"
 #include "astro/catalogue_blocks.hpp"
+#include "astro/catalogue_checks.hpp"
 #include "astro/catalogue_records.hpp"
 #include "astro/core_output.hpp"
 #include "astro/planets.hpp"
@@ -37,9 +38,12 @@ void textAt(int row, const char* text) {
 }
 
 void readConfigurationFile(const std::string& path) {
-  std::string text;
-  if (!platform::readTextFile(path, text))
-    console::fatalFault("Cannot open GASH.BIN: not found in " + platform::dataSearchDescription());
+  std::string text, problem;
+  if (!platform::readTextFile(path, text, &problem)) {
+    if (problem == "not found" || problem.empty())
+      console::fatalFault("Cannot open GASH.BIN: not found in " + platform::dataSearchDescription());
+    console::fatalFault(path + " " + problem);
+  }
   const ConfigResult result = parseConfiguration(text, config);
   if (result.status == ConfigStatus::unitLetter) {
     console::putLine(result.message);
@@ -104,7 +108,14 @@ void startUp() {
               "meteorCount", catalogue.meteor);
   loadRecords("STARLINE.BIN", starLinePath, astro::starLineRecordSize, config.starLineCount, astro::starLineCapacity,
               "starLineCount", catalogue.starLine);
+  // Broken records stop the program here, naming the file and the record, rather than
+  // showing as junk or failing later in a computation.
+  for (const std::string& fault : {astro::checkStarRecords(catalogue.star, config.starCount + 10),
+                                   astro::checkConstellationRecords(catalogue.constel, astro::constelCapacity)})
+    if (!fault.empty()) console::fatalFault(fault);
   astro::decodeCatalogues();
+  const std::string elementFault = astro::checkPlanetElements(config.planetCount);
+  if (!elementFault.empty()) console::fatalFault(elementFault);
 }
 
 namespace {

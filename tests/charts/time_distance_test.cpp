@@ -244,7 +244,8 @@ TEST_F(TimeDistanceTest, ScreenFilledFromFirstPositionDistanceCourseSpeedAndTime
   EXPECT_EQ(s.row(4), "   First Position                 Second Position");
   EXPECT_EQ(s.row(5), "   A Lat :  50\xF8  0 N              E Lat :  50\xF8  0 N");
   EXPECT_EQ(s.row(6), "   B Long:   1\xF8 15 W              F Long:   1\xF8 52 E");
-  EXPECT_EQ(s.row(7), "   C Date: 31/01/2026               G Date: 01/02/2026") << "four-digit years push the row";
+  EXPECT_EQ(s.row(7), "   C Date: 31/01/2026             G Date: 01/02/2026") 
+      << "the G label stays where the E, F and H labels stand";
   EXPECT_EQ(s.row(8), "   D Time: 23:00:00               H Time: 09:00:00");
   EXPECT_EQ(s.row(10), "           I Distance :   120.0 Nautical miles");
   EXPECT_EQ(s.row(11), "           J Course   :  90.0\xF8");
@@ -299,7 +300,7 @@ TEST_F(TimeDistanceTest, ResetKeepsTheFirstPositionAndInstant) {
   const ScreenSnapshot& s = shots.back();
   EXPECT_EQ(s.row(5), "   A Lat :  10\xF8  0 N              E Lat :");
   EXPECT_EQ(s.row(6), "   B Long:  20\xF8  0 E              F Long:");
-  EXPECT_EQ(s.row(7), "   C Date: 01/03/2026               G Date:");
+  EXPECT_EQ(s.row(7), "   C Date: 01/03/2026             G Date:");
   EXPECT_EQ(s.row(8), "   D Time: 06:00:00               H Time:");
   for (int r = 10; r <= 17; ++r)
     EXPECT_EQ(s.row(r).find(':') + 1, s.row(r).size()) << "row " << r << " keeps only its label: " << s.row(r);

@@ -69,12 +69,22 @@ TEST(Anglestr, ZeroCountsAsPositiveAndSmallMinutesKeepABlank) {
     EXPECT_EQ(shown(anglestr(c.value, c.type)), c.text) << c.value << " type " << c.type;
 }
 
+// On the 0..360 circle a value just short of 360 rounds to 0, never to "360".
+TEST(Anglestr, CircleAnglesThatRoundUpTo360ShowZero) {
+  const AngleCase cases[] = {
+      {359.5, 9, "  0°"},          {359.99, 9, "  0°"},       {359.49, 9, "359°"},
+      {359.96, 4, "  0.0°"},       {359.94, 4, "359.9°"},
+      {359.9999, 1, "    0°  0.0'  "}, {359.99, 1, "  359° 59.4'  "},
+  };
+  for (const AngleCase& c : cases)
+    EXPECT_EQ(shown(anglestr(c.value, c.type)), c.text) << c.value << " type " << c.type;
+}
+
 TEST(Anglestr, RoundingCarriesIntoTheDegrees) {
   const AngleCase cases[] = {
       {45.999999, 2, "   46°  0.0' N"},
       {-0.999999, 0, " -  1°  0.0'  "},
       {179.9999, 3, "  180°  0.0' E"},
-      {359.9999, 1, "  360°  0.0'  "}, // in range before rounding, so it is shown
       {44.995, 12, " 45°  0'"},
       {-30.999, 14, " 31°  0 S"},
       {-179.995, 15, "180°  0 W"},

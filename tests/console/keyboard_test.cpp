@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/date_check.hpp"
+#include "console/field_input.hpp"
 #include "support/scripted_console.hpp"
 
 namespace {
@@ -26,6 +27,27 @@ TEST_F(KeyboardTest, ReadKeyFoldsExtendedKeys) {
 TEST_F(KeyboardTest, CtrlCEndsTheProgramWithItsMessageOnTheBottomRow) {
   keys("\x03");
   EXPECT_EXIT(readKey(), ::testing::ExitedWithCode(0), "Program terminated by user");
+}
+
+// Every way the program waits for a key gives way to Ctrl-C: the pauses after a page
+// and the one-key choices too, also when other keys were typed with it.
+TEST_F(KeyboardTest, CtrlCEndsTheProgramFromEveryKeyRead) {
+  const struct {
+    const char* where;
+    void (*read)();
+    const char* typed;
+  } cases[] = {
+      {"a pause", [] { waitKey(); }, "\x03"},
+      {"a pause, typed after other keys", [] { waitKey(); }, "ab\x03"},
+      {"a one-key choice", [] { askChoice("Type of sight", "1234567"); }, "\x03"},
+      {"a one-key choice, after refused keys", [] { askChoice(" order ? ", "AaNnCc"); }, "x9\x03"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    platform::clearKeyBuffer();
+    keys(c.typed);
+    EXPECT_EXIT(c.read(), ::testing::ExitedWithCode(0), "Program terminated by user");
+  }
 }
 
 TEST_F(KeyboardTest, FinalMessageIsWrittenOnRow25InLightGrey) {

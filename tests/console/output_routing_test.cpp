@@ -136,11 +136,75 @@ TEST_F(OutputRoutingTest, ExistingFileIsAppendedToUnlessOverwriteIsChosen) {
   EXPECT_EQ(contentsOf(name), "fresh\n");
 }
 
+// Only a regular file (or a new one in an existing directory) takes a report: a device
+// would swallow or garble it, a FIFO block the program.
+TEST_F(OutputRoutingTest, ReportTargets) {
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string existing = dir.file("old.txt");
+  {
+    std::ofstream(existing) << "old\n";
+  }
+  const struct {
+    const char* what;
+    std::string name;
+    bool taken;
+  } targets[] = {
+      {"a full device", "/dev/full", false},
+      {"a character device", "/dev/null", false},
+      {"a FIFO", fifo, false},
+      {"a directory that does not exist", dir.path() + "/none/report.txt", false},
+      {"a directory", dir.path(), false},
+      {"a new file", dir.file("new.txt"), true},
+      {"an existing file", existing, true},
+  };
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.what);
+    console::forgetReportFile();
+    platform::resetTextScreen();
+    const bool exists = t.name == existing;
+    keys("F" + t.name + "\r" + (exists ? "y" : t.taken ? "" : t.name + "\r"));
+    console::chooseOutput();
+    EXPECT_EQ(platform::keysWaiting(), 0u);
+    EXPECT_EQ(console::outputIsScreen, !t.taken);
+    EXPECT_EQ(console::reportFileSet, t.taken);
+    if (!t.taken) {
+      EXPECT_TRUE(screenShowed(" File names invalid "));
+    }
+    console::putLine("report");
+    console::endOutput();
+    if (t.taken) {
+      EXPECT_EQ(contentsOf(t.name), "report\n");
+    }
+  }
+}
+
+// A report the disk does not take whole is not lost silently: row 25 says why, and the
+// program goes on with the screen.
+TEST_F(OutputRoutingTest, ReportThatCannotBeWrittenIsReportedOnRow25) {
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  console::outputToFile(full);
+  for (int i = 0; i < 2000; ++i) console::putLine("a line of the report that the disk cannot take");
+  console::endOutput();
+  EXPECT_TRUE(console::outputIsScreen);
+  EXPECT_EQ(row(25), " Report file could not be written: no space left on device");
+
+  // A report written whole says nothing.
+  platform::resetTextScreen();
+  std::FILE* good = std::fopen(dir.file("whole.txt").c_str(), "wb");
+  console::outputToFile(good);
+  console::putLine("whole");
+  console::endOutput();
+  EXPECT_EQ(row(25), "");
+}
+
 TEST_F(OutputRoutingTest, NamesThatCannotBeCreated) {
   const std::string bad = dir.path() + "/no/such/dir/report.txt";
   // One bad name, then a good one: asked again without a new prompt.
   keys("F" + bad + "\r" + dir.file("good.txt") + "\r");
   console::chooseOutput();
+  EXPECT_TRUE(screenShowed(" File names invalid ")) << "the first name refused says so too";
   EXPECT_FALSE(console::outputIsScreen);
   EXPECT_EQ(console::reportFileName, dir.file("good.txt"));
   console::endOutput();

@@ -91,11 +91,11 @@ TEST(AlmanacServices, TimeAndDistanceFilledFromPositionDistanceCourseSpeedAndTim
   EXPECT_EQ(s.row(13), "           L Time     :  0d 10h  0m") << s.text();
   EXPECT_EQ(s.row(17), "Great Circle Gain     :  0d  0h  0m") << s.text();
 
-  ASSERT_TRUE(entry("c", "Date", "31\r1\r2026\r", 7, "   C Date: 31/01/2026               G Date:"));
+  ASSERT_TRUE(entry("c", "Date", "31\r1\r2026\r", 7, "   C Date: 31/01/2026             G Date:"));
   ASSERT_TRUE(entry("d", "Time (Universal Time)", "23\r0\r0\r", 8,
                     "   D Time: 23:00:00               H Time: 09:00:00"));
   s = t.screen();
-  EXPECT_EQ(s.row(7), "   C Date: 31/01/2026               G Date: 01/02/2026") << s.text();
+  EXPECT_EQ(s.row(7), "   C Date: 31/01/2026             G Date: 01/02/2026") << s.text();
 
   t.type("x");
   EXPECT_TRUE(run.waitForMenu());

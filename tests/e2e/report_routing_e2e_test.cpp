@@ -306,9 +306,10 @@ TEST(ReportRouting, TwoNamesThatCannotBeCreatedAreRefusedAndNotRemembered) {
   ASSERT_TRUE(probe.waitForAnotherCopy());
   Screen s = probe.screen();
   EXPECT_EQ(s.row(reportRows + 4), std::string(namePrompt) + "no/such/dir/noon.txt") << s.text();
-  EXPECT_EQ(s.row(reportRows + 5), ".") << s.text();
-  EXPECT_EQ(s.row(reportRows + 6), " File names invalid") << s.text();
-  EXPECT_EQ(s.row(reportRows + 7).rfind(anotherCopy, 0), 0u) << "the program goes on\n" << s.text();
+  EXPECT_EQ(s.row(reportRows + 5), " File names invalid") << "each name refused says so\n" << s.text();
+  EXPECT_EQ(s.row(reportRows + 6), ".") << s.text();
+  EXPECT_EQ(s.row(reportRows + 7), " File names invalid") << s.text();
+  EXPECT_EQ(s.row(reportRows + 8).rfind(anotherCopy, 0), 0u) << "the program goes on\n" << s.text();
   EXPECT_EQ(probe.filesMade(), std::vector<std::string>{"noon.txt"}) << "no file, no directory made";
   EXPECT_EQ(contentsOf(probe.file("noon.txt")), noon) << "nor written to the file remembered before";
 

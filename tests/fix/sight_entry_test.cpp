@@ -366,7 +366,44 @@ TEST_F(SightEntryTest, WhenEverySlotIsTakenAStarAlreadyPlacedReusesItsSlot) {
   EXPECT_EQ(ceres.bodyCode, 70);
   EXPECT_EQ(ceres.bodyName, "Ceres");
 
-  EXPECT_EXIT(chooseCatalogueStar(19), ::testing::ExitedWithCode(1), "Too many new stars accessed, Program failure");
+  // A ninth new star takes the slot used longest ago (star 11's; 13 was used again).
+  fix::sightCount = 0;
+  Sight ninth = chooseCatalogueStar(19);
+  EXPECT_EQ(ninth.bodyCode, 72);
+  EXPECT_EQ(astro::almanac[72].name, ninth.bodyName);
+}
+
+TEST_F(SightEntryTest, SlotsHeldBySightsOfTheFixAreNotReused) {
+  catalogueOf(14);
+  fix::sightCount = 0;
+  // Ten stars fill slots 70..79; the fix's sights 1..9 hold slots 70..78.
+  for (int m = 11; m <= 20; ++m) {
+    const Sight s = chooseCatalogueStar(m);
+    ASSERT_EQ(s.bodyCode, m + 59);
+    if (m < 20) fix::Sights[++fix::sightCount] = s;
+  }
+  EXPECT_EQ(chooseCatalogueStar(21).bodyCode, 79) << "the one slot no sight holds";
+  fix::Sights[++fix::sightCount] = fix::Sights[0];
+  fix::Sights[fix::sightCount].sightType = fix::catalogueStarSight;
+  fix::Sights[fix::sightCount].bodyCode = 79;
+
+  // Every slot held: the new star is refused with a message and the number asked again;
+  // a star of the fix is accepted in its own slot.
+  freshScreen();
+  Sight refused;
+  keys("6" "0\r" " " "22\r" " " " " "15\r");
+  fix::chooseBody(refused);
+  EXPECT_EQ(platform::keysWaiting(), 0u);
+  EXPECT_TRUE(everShown("         All catalogue star places are held by this fix's sights"));
+  EXPECT_EQ(refused.bodyCode, 74);
+  EXPECT_EQ(refused.bodyNo, 15);
+
+  // The sight being changed does not hold its own slot against the new star.
+  freshScreen();
+  keys("6" "0\r" " " "22\r");
+  fix::chooseBody(fix::Sights[1]);
+  EXPECT_EQ(fix::Sights[1].bodyCode, 70);
+  EXPECT_EQ(fix::Sights[1].bodyNo, 22);
 }
 
 TEST_F(SightEntryTest, WithoutFurtherBodiesTheSlotsStartAtSeventy) {

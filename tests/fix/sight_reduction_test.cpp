@@ -142,3 +142,22 @@ TEST_F(SightReductionTest, ComputedEphemerisBySightType) {
 }
 
 } // namespace
+
+namespace {
+
+// The pole star has no almanac entry: asking for one is answered on the screen and the
+// computed figures are used; the session goes on.
+TEST_F(SightReductionTest, PoleStarRefusesAlmanacDataAndGoesOn) {
+  astro::almanac[68].name = "Polaris";
+  Sight pole = sightOf(0, 0);
+  pole.sightType = fix::circumpolarSight;
+  pole.bodyCode = 68;
+  keys("y");
+  fix::getEphemeris(pole);
+  EXPECT_EQ(platform::keysWaiting(), 0u);
+  EXPECT_EQ(row(1), "  Do you want to enter the Almanac data  Yes");
+  EXPECT_EQ(row(2), "  No almanac data for the pole star: its figures are computed");
+  EXPECT_EQ(pole.HP, 0);
+}
+
+} // namespace

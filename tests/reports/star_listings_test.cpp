@@ -114,15 +114,16 @@ TEST_F(StarListingsTest, CataloguePagesOfTwentyTwoRecords) {
   EXPECT_EQ(second.row(last + 1), " Press Esc to end");
 }
 
-TEST_F(StarListingsTest, EscEndsTheCatalogueAndAnRaOfZeroHasNoSha) {
+TEST_F(StarListingsTest, EscEndsTheCatalogueAndAnRaOfZeroHasShaZero) {
   catalogue(100);
   astro::stars[10].ra = 0;
   keys("\x1b");
   reports::starCatalogueList();
   EXPECT_EQ(platform::keysWaiting(), 0u);
   ASSERT_EQ(capturedScreens().size(), 1u);
-  EXPECT_NE(capturedScreens()[0].row(rowHolding(capturedScreens()[0], "Cat 11")).find("Angle < 0 or >= 360"),
-            std::string::npos);
+  const std::string row11 = capturedScreens()[0].row(rowHolding(capturedScreens()[0], "Cat 11"));
+  EXPECT_EQ(row11.find("Angle"), std::string::npos) << row11;
+  EXPECT_NE(row11.find("   0\xF8"), std::string::npos) << "SHA 360 - 0 is 0\n" << row11;
 
   testsupport::startScreenCapture();
   catalogue(0);

@@ -154,11 +154,43 @@ TEST(Configuration, CommentAfterTheLastNumberIsSkippedButALineOfCommentIsNot) {
   EXPECT_NE(result.message.find("line 12"), std::string::npos) << result.message;
 }
 
-TEST(Configuration, EightBitItemsKeepTheLowEightBits) {
+// Every number has its range: a value outside it stops with the line and the item
+// instead of being cut to 8 bits or carried into a computation.
+TEST(Configuration, NumbersOutOfTheirRangeAreRefused) {
   const std::string base = datawriter::configurationText(datawriter::placeholderConfiguration());
+  const struct {
+    int line;
+    const char* text;
+    const char* item;
+  } cases[] = {
+      {8, "95 -1.1", "the starting latitude"},
+      {8, "-90.5 -1.1", "the starting latitude"},
+      {8, "1e308 -1.1", "the starting latitude"},
+      {8, "50 -1e308", "the starting longitude"},
+      {8, "50 180.01", "the starting longitude"},
+      {1, "2451545.0 0 1000", "almanacOffset"},
+      {1, "-1e300 0 0", "almanacEpoch"},
+      {7, "51 52 53 54 55 56 57 0", "planetCount"},
+      {7, "51 52 53 54 55 56 57 19", "planetCount"},
+      {7, "51 52 53 54 55 56 0 8", "almanacStars"},
+      {10, "-1 2451545.0", "starCount"},
+      {10, "0 1e308", "catalogueEpoch"},
+      {13, "264", "meteorCount"},
+      {13, "-1", "meteorCount"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Configuration read;
+    const shell::ConfigResult result = shell::parseConfiguration(replaceLine(base, c.line, c.text), read);
+    EXPECT_EQ(result.status, ConfigStatus::badNumber);
+    EXPECT_EQ(result.message.rfind("GASH.BIN error : line " + std::to_string(c.line) + ": ", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find(c.item), std::string::npos) << result.message;
+  }
   Configuration read;
-  ASSERT_EQ(shell::parseConfiguration(replaceLine(base, 13, "264"), read).status, ConfigStatus::ok);
-  EXPECT_EQ(read.meteorCount, 8);
+  EXPECT_EQ(shell::parseConfiguration(replaceLine(base, 8, "-90 180"), read).status, ConfigStatus::ok) << "the ends";
+  EXPECT_EQ(read.startLat, -90);
+  EXPECT_EQ(shell::parseConfiguration(replaceLine(base, 13, "255"), read).status, ConfigStatus::ok);
+  EXPECT_EQ(read.meteorCount, 255);
 }
 
 TEST(Configuration, TruncatedOrMalformedFileNamesTheItem) {

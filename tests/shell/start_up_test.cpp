@@ -27,6 +27,14 @@ void writeNumberedRecords(const std::string& path, int recordSize, int count) {
   datawriter::writeBytes(path, bytes.data(), bytes.size());
 }
 
+// Records that pass the checks of their contents: only the two bytes the program never
+// reads carry the record's number.
+void writeMarkedStarRecords(const std::string& path, int count) {
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(count * astro::starRecordSize), 0);
+  for (int k = 0; k < count; ++k) bytes[static_cast<std::size_t>(k * astro::starRecordSize)] = static_cast<uint8_t>(k + 1);
+  datawriter::writeBytes(path, bytes.data(), bytes.size());
+}
+
 class StartUpTest : public testsupport::ScriptedConsole {
 protected:
   void SetUp() override {
@@ -51,7 +59,7 @@ TEST_F(StartUpTest, TitleProgressAndBlocks) {
   c.startLong = -61.25;
   c.ltunit = 1;
   ASSERT_TRUE(datawriter::writeDataSet(data.path(), c));
-  writeNumberedRecords(data.file("STAR.BIN"), astro::starRecordSize, 15);
+  writeMarkedStarRecords(data.file("STAR.BIN"), 15);
   writeNumberedRecords(data.file("NOTEPAD.BIN"), astro::notepadRecordSize, 3);
   writeNumberedRecords(data.file("METEOR.BIN"), astro::meteorRecordSize, 4);
   std::memset(astro::catalogue.star, 0xEE, sizeof astro::catalogue.star);

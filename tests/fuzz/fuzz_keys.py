@@ -1,0 +1,250 @@
+#!/usr/bin/python3
+"""Drives the real korvanix in a pseudo-terminal with random and biased keys.
+
+Each run starts the program under libfaketime at a date from 1950 to 2050 (the edges
+included), answers nothing in particular and types keys from a fixed seed: menu choices,
+plausible and absurd numbers, signs, unit letters, cursor and function keys, Esc, Enter,
+Ctrl-C, stray bytes. A run ends when the program ends; the next one starts. It fails on:
+  - a crash (death by a signal) or an exit status other than 0 (the navigator's end);
+  - a hang: nothing drawn for 10 s after Esc or Enter, nor after a few more keys;
+  - "nan" or "inf" drawn, or an escape sequence shown as text;
+  - the terminal not given back as it was (canonical, signals on, echo off as the
+    harness set it) after the program ended.
+Usage: fuzz_keys.py --binary build/korvanix --keys N [--seed S] [--quiet]
+"""
+import argparse
+import glob
+import os
+import pty
+import random
+import re
+import select
+import signal
+import sys
+import tempfile
+import termios
+import time
+
+HANG_SECONDS = 10.0
+
+# What the program itself sends: CSI sequences (cursor, colours, modes) and the bell.
+PROGRAM_SEQUENCE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x07")
+INCOMPLETE_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?]*)?$")
+NUMBER_FAULT = re.compile(rb"(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])", re.IGNORECASE)
+SHOWN_SEQUENCE = re.compile(rb"\x1b|\^\[|\[[0-9;]{1,}[~A-HJKP-Sm]")
+
+CURSOR_KEYS = [b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D", b"\x1b[H", b"\x1b[F", b"\x1b[1~", b"\x1b[4~",
+               b"\x1b[2~", b"\x1b[3~", b"\x1b[5~", b"\x1b[6~", b"\x1bOP", b"\x1bOQ", b"\x1b[15~", b"\x1b[24~",
+               b"\x1b[1;5C", b"\x1b[[A"]
+
+
+def libfaketime():
+    found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
+    return found[0] if found else None
+
+
+def random_date(rng):
+    edges = ["1950-01-01 00:00:00", "1950-01-01 00:00:30", "2050-12-31 23:59:30", "2050-12-31 23:59:59",
+             "2000-02-29 12:00:00", "1999-12-31 23:59:50"]
+    if rng.random() < 0.3:
+        return rng.choice(edges)
+    year = rng.randint(1950, 2050)
+    return "%04d-%02d-%02d %02d:%02d:%02d" % (year, rng.randint(1, 12), rng.randint(1, 28), rng.randint(0, 23),
+                                              rng.randint(0, 59), rng.randint(0, 59))
+
+
+def random_keys(rng):
+    """One burst of keys, biased toward what the program asks for."""
+    r = rng.random()
+    if r < 0.18:
+        return rng.choice(b"12345678RSCP0RSC9").to_bytes(1, "little")
+    if r < 0.20:
+        return rng.choice([b"X", b"x", b"\x03"])  # the navigator's ends, seldom
+    if r < 0.40:
+        number = str(rng.choice([0, 1, 5, 10, 12, 23, 30, 45, 59, 60, 89, 90, 91, 179, 180, 181, 359, 360, 361,
+                                 1949, 1950, 2050, 2051, rng.randint(-999, 9999)]))
+        if rng.random() < 0.3:
+            number += "." + str(rng.randint(0, 99))
+        return number.encode() + rng.choice([b"\r", b" ", b".", b"/", b":", b""])
+    if r < 0.45:
+        return b"9" * rng.randint(20, 80) + b"\r"
+    if r < 0.55:
+        return rng.choice(b"+-NSEWnsewYyNnFfPpAaCcKkMmQqZzJjTt").to_bytes(1, "little")
+    if r < 0.65:
+        return rng.choice(CURSOR_KEYS)
+    if r < 0.75:
+        return b"\x1b"
+    if r < 0.90:
+        return rng.choice([b"\r", b"\r", b" ", b"\x08", b"\x7f", b"\x19", b"\t"])
+    if r < 0.95:
+        return b"\x1b[" + b"9" * rng.randint(30, 80)  # a paste or a report of a broken terminal
+    return bytes(rng.randint(0, 255) for _ in range(rng.randint(1, 4)))
+
+
+class Fault(Exception):
+    pass
+
+
+class Run:
+    def __init__(self, binary, date, workdir, preload):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            # No echo from the terminal itself: keys typed after the program ended must
+            # not be taken for what it drew. The program must give back exactly these modes.
+            modes = termios.tcgetattr(0)
+            modes[3] &= ~termios.ECHO
+            termios.tcsetattr(0, termios.TCSANOW, modes)
+            os.chdir(workdir)
+            env = dict(os.environ, TERM="xterm-256color", TZ="UTC", KORVANIX_GRAPHICS="none",
+                       FAKETIME="@" + date, FAKETIME_DONT_RESET="1")
+            env.pop("COLORTERM", None)
+            if preload:
+                env["LD_PRELOAD"] = preload
+            os.execve(binary, [binary], env)
+        import fcntl
+        import struct
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.pending = b""  # the start of a sequence still arriving
+        self.context = b""  # the last characters drawn, for a word split between reads
+        self.last_output = time.monotonic()
+        self.status = None
+
+    def read(self, timeout):
+        got = b""
+        end = time.monotonic() + timeout
+        while True:
+            left = max(0.0, end - time.monotonic())
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if not ready:
+                break
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                self.reap(block=True)
+                break
+            got += chunk
+            timeout = 0
+            end = time.monotonic()
+        if got:
+            self.last_output = time.monotonic()
+            self.check(got)
+        return got
+
+    def check(self, output):
+        data = self.pending + output
+        # A sequence cut off at the end of a read is checked with the next read.
+        cut = INCOMPLETE_SEQUENCE.search(data)
+        self.pending = data[cut.start():] if cut else b""
+        data = data[:cut.start()] if cut else data
+        text = self.context + PROGRAM_SEQUENCE.sub(b"", data)
+        if NUMBER_FAULT.search(text):
+            raise Fault("nan or inf drawn: %r" % NUMBER_FAULT.search(text).group(0))
+        shown = SHOWN_SEQUENCE.search(text)
+        if shown:
+            raise Fault("an escape sequence shown: %r" % text[max(0, shown.start() - 20):shown.end() + 20])
+        self.context = text[-8:]
+
+    def alive(self):
+        if self.status is None:
+            self.reap(block=False)
+        return self.status is None
+
+    def reap(self, block):
+        if self.status is not None:
+            return
+        try:
+            pid, status = os.waitpid(self.pid, 0 if block else os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == self.pid:
+            self.status = status
+
+    def send(self, data):
+        try:
+            os.write(self.fd, data)
+        except OSError:
+            pass
+
+    def terminal_cooked(self):
+        try:
+            modes = termios.tcgetattr(self.fd)
+        except termios.error:
+            return True  # the pty is gone with the program: nothing left raw
+        return bool(modes[3] & termios.ICANON) and bool(modes[3] & termios.ISIG) and not modes[3] & termios.ECHO
+
+    def close(self):
+        if self.status is None:
+            os.kill(self.pid, signal.SIGKILL)
+            self.reap(block=True)
+        os.close(self.fd)
+
+
+def fuzz(binary, keys_wanted, seed, quiet):
+    rng = random.Random(seed)
+    preload = libfaketime()
+    if preload is None:
+        print("libfaketime is not installed (package faketime)")
+        return 2
+    workdir = tempfile.mkdtemp(prefix="korvanix-fuzz-")
+    sent = runs = 0
+    started = time.monotonic()
+    while sent < keys_wanted:
+        date = random_date(rng)
+        run = Run(binary, date, workdir, preload)
+        runs += 1
+        history = []
+        try:
+            run.read(1.0)
+            quiet_since = None  # an Esc or Enter drew nothing: since when
+            probed = False
+            while sent < keys_wanted and run.alive():
+                burst = random_keys(rng)
+                run.send(burst)
+                history.append(burst)
+                history = history[-40:]
+                sent += 1
+                if run.read(0.002 if rng.random() < 0.95 else 0.03):
+                    quiet_since, probed = None, False
+                elif burst in (b"\r", b"\x1b") and quiet_since is None:
+                    quiet_since = time.monotonic()
+                if quiet_since is not None and time.monotonic() - quiet_since > HANG_SECONDS and run.alive():
+                    if probed:
+                        raise Fault("hang: nothing drawn for %d s after Esc or Enter" % (2 * HANG_SECONDS))
+                    run.send(b"1\r\x1b ")  # a choice, an Enter, an Esc: anything that draws
+                    quiet_since, probed = time.monotonic(), True
+            run.read(0.5)
+            if not run.alive() or run.status is not None:
+                run.reap(block=True)
+                status = run.status
+                if os.WIFSIGNALED(status):
+                    raise Fault("ended by signal %d" % os.WTERMSIG(status))
+                if os.WEXITSTATUS(status) != 0:
+                    raise Fault("exit status %d" % os.WEXITSTATUS(status))
+                if not run.terminal_cooked():
+                    raise Fault("terminal left raw")
+        except Fault as fault:
+            print("FAULT in run %d (date %s, seed %d) after %d keys: %s" % (runs, date, seed, sent, fault))
+            print("last keys: %r" % b"".join(history))
+            run.close()
+            return 1
+        run.close()
+        if not quiet and runs % 20 == 0:
+            print("%d keys, %d runs, %.0f s" % (sent, runs, time.monotonic() - started), flush=True)
+    print("fuzz: %d keys in %d runs, %.0f s, no fault (seed %d)" % (sent, runs, time.monotonic() - started, seed))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--keys", type=int, default=20000)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--quiet", action="store_true")
+    args = parser.parse_args()
+    sys.exit(fuzz(os.path.abspath(args.binary), args.keys, args.seed, args.quiet))
+
+
+if __name__ == "__main__":
+    main()
