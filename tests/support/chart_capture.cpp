@@ -39,6 +39,8 @@ void ChartTest::SetUp() {
 }
 
 void ChartTest::TearDown() {
+  // Later tests in the same process meet the charts as a program without them would.
+  charts::graphicsUnavailable = true;
   stopSurfaceCapture();
   stopScreenCapture();
   ScriptedConsole::TearDown();
