@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "astro/angles.hpp"
+#include "astro/sky_positions.hpp"
+#include "console/angle_text.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
 #include "platform/data_search.hpp"
@@ -134,6 +137,26 @@ ChartColours chartColoursFor(bool colour) {
 }
 
 void selectArea(const ScreenArea& area) { setViewPort(area.left, area.top, area.right, area.bottom, area.clip); }
+
+void openPanel(const ScreenArea& area) {
+  selectArea(area);
+  clearViewPort();
+  setColor(ChartPalette.frame);
+  setTextStyle(defaultFont, horizontalDirection, 1);
+  setTextJustify(leftText, topText);
+  rectangle(0, 0, area.right - area.left, area.bottom - area.top);
+}
+
+void writeTitle(const std::string& text) {
+  openPanel(titleBar);
+  setColor(ChartPalette.title);
+  outTextXY(0, 3, text);
+}
+
+std::string chartPlaceText() {
+  return "  Lat " + console::anglestr(astro::degrees(astro::chartLat), 14) + ", Long " +
+         console::anglestr(astro::degrees(astro::chartLong), 15);
+}
 
 void setUpChartLayout() {
   ChartPalette = chartColoursFor(colourDisplay);

@@ -3,6 +3,7 @@
 // scale limits.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/graphics_surface.hpp"
 
@@ -36,6 +37,13 @@ extern int maxX, maxY;
 extern int chartWidth;      // pixels
 extern double chartHeight;  // pixels
 void selectArea(const ScreenArea& area);
+// Selects a panel of the layout, clears it and frames it in the frame colour, with the
+// 8 x 8 font left-top justified for what is written in it.
+void openPanel(const ScreenArea& area);
+// One line on the title bar in the title colour, in place of what it showed.
+void writeTitle(const std::string& text);
+// "  Lat ..., Long ..." of the chart's place, as both charts' titles begin.
+std::string chartPlaceText();
 
 struct ChartImages {
   platform::GraphImage starDisc[5]; // ring of radius 1, discs of radius 2 to 5

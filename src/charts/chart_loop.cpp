@@ -32,16 +32,7 @@ void drawCurrentChart() {
   else drawWorldMap();
   // A presenter that fell back on the way in says so once, on the title bar.
   const std::string notice = takeGraphicsNotice();
-  if (!notice.empty()) {
-    selectArea(titleBar);
-    clearViewPort();
-    setColor(ChartPalette.frame);
-    rectangle(0, 0, titleBar.right - titleBar.left, titleBar.bottom - titleBar.top);
-    setColor(ChartPalette.title);
-    setTextStyle(defaultFont, horizontalDirection, 1);
-    setTextJustify(leftText, topText);
-    outTextXY(0, 3, "  " + notice);
-  }
+  if (!notice.empty()) writeTitle("  " + notice);
 }
 
 void drawCurrentStatus() {
@@ -176,10 +167,7 @@ void showChartHelp() {
 
 void backToChart() {
   graphicsAgain();
-  selectArea(statusPanel);
-  clearViewPort();
-  setColor(ChartPalette.frame);
-  rectangle(0, 0, statusPanel.right - statusPanel.left, statusPanel.bottom - statusPanel.top);
+  openPanel(statusPanel);
   chartState.redraw = true;
 }
 
@@ -256,14 +244,7 @@ void saveChartPictureKey() {
   std::string name, error;
   const bool saved = saveChartPicture(graphSurface(), name, error);
   const ViewPort view = getViewSettings();
-  selectArea(titleBar);
-  clearViewPort();
-  setColor(ChartPalette.frame);
-  rectangle(0, 0, titleBar.right - titleBar.left, titleBar.bottom - titleBar.top);
-  setColor(ChartPalette.title);
-  setTextStyle(defaultFont, horizontalDirection, 1);
-  setTextJustify(leftText, topText);
-  outTextXY(0, 3, saved ? "  Picture saved as " + name : "  Picture not saved: " + error);
+  writeTitle(saved ? "  Picture saved as " + name : "  Picture not saved: " + error);
   setViewPort(view.left, view.top, view.right, view.bottom, view.clip);
 }
 

@@ -212,18 +212,7 @@ void drawPositionLines() {
   }
 }
 
-void drawTitle() {
-  const ChartColours& c = ChartPalette;
-  selectArea(titleBar);
-  clearViewPort();
-  setColor(c.frame);
-  setTextStyle(defaultFont, horizontalDirection, 1);
-  setTextJustify(leftText, topText);
-  rectangle(0, 0, titleBar.right - titleBar.left, titleBar.bottom - titleBar.top);
-  setColor(c.title);
-  outTextXY(0, 3, "  Lat " + console::anglestr(astro::degrees(astro::chartLat), 14) + ", Long " +
-                      console::anglestr(astro::degrees(astro::chartLong), 15));
-}
+void drawTitle() { writeTitle(chartPlaceText()); }
 
 } // namespace
 

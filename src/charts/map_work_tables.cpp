@@ -46,16 +46,6 @@ int capacityOf(PlaceKind kind) {
 
 KindTables& tablesOf(PlaceKind kind) { return kinds[static_cast<int>(kind)]; }
 
-const uint8_t* blockOf(PlaceKind kind) {
-  switch (kind) {
-  case PlaceKind::ports: return geography.ports;
-  case PlaceKind::ocean: return geography.ocean;
-  case PlaceKind::countries: return geography.countries;
-  case PlaceKind::cities: return geography.cities;
-  }
-  return geography.ports;
-}
-
 // The kinds of place a map feature stands for.
 int kindsOf(MapFeature feature, PlaceKind (&out)[2]) {
   switch (feature) {
@@ -114,7 +104,7 @@ void releaseKind(PlaceKind kind) {
 
 void fillPairs(PlaceKind kind) {
   KindTables& t = tablesOf(kind);
-  const uint8_t* block = blockOf(kind);
+  const uint8_t* block = placeBlock(kind);
   const int count = placeCount(kind);
   for (int i = 0; i < count; ++i) {
     const uint8_t* record = block + static_cast<std::size_t>(i) * placeRecordSize;

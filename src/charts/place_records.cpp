@@ -11,16 +11,6 @@ namespace {
 
 constexpr int nameOffset = 4, nameCapacity = 25;
 
-const uint8_t* block(PlaceKind kind) {
-  switch (kind) {
-  case PlaceKind::ports: return geography.ports;
-  case PlaceKind::ocean: return geography.ocean;
-  case PlaceKind::countries: return geography.countries;
-  case PlaceKind::cities: return geography.cities;
-  }
-  return geography.ports;
-}
-
 int bounded(int count, int capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
 
 } // namespace
@@ -51,7 +41,17 @@ int placeCount(PlaceKind kind) {
 }
 
 PlaceRecord placeRecord(PlaceKind kind, int index) {
-  return decodePlaceRecord(block(kind) + static_cast<std::size_t>(index) * placeRecordSize);
+  return decodePlaceRecord(placeBlock(kind) + static_cast<std::size_t>(index) * placeRecordSize);
+}
+
+const uint8_t* placeBlock(PlaceKind kind) {
+  switch (kind) {
+  case PlaceKind::ports: return geography.ports;
+  case PlaceKind::ocean: return geography.ocean;
+  case PlaceKind::countries: return geography.countries;
+  case PlaceKind::cities: return geography.cities;
+  }
+  return geography.ports;
 }
 
 } // namespace charts

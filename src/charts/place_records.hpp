@@ -20,5 +20,7 @@ void encodePlaceRecord(const PlaceRecord& record, uint8_t* bytes);
 // `index` (0-based) of that kind.
 int placeCount(PlaceKind kind);
 PlaceRecord placeRecord(PlaceKind kind, int index);
+// The loaded block that holds a kind's records.
+const uint8_t* placeBlock(PlaceKind kind);
 
 } // namespace charts

@@ -278,17 +278,8 @@ void drawGrid() {
 }
 
 void drawTitleBar() {
-  setColor(ChartPalette.frame);
-  setTextStyle(defaultFont, horizontalDirection, 1);
-  setTextJustify(leftText, topText);
-  selectArea(titleBar);
-  clearViewPort();
-  rectangle(0, 0, titleBar.right - titleBar.left, titleBar.bottom - titleBar.top);
-  setColor(ChartPalette.title);
-  outTextXY(0, 3,
-            "  Lat " + console::anglestr(astro::degrees(astro::chartLat), 14) + ", Long " +
-                console::anglestr(astro::degrees(astro::chartLong), 15) + " at " +
-                console::dayTimeText(astro::chartInstant, 3) + " UT on " + console::dayDateText(astro::chartInstant));
+  writeTitle(chartPlaceText() + " at " + console::dayTimeText(astro::chartInstant, 3) + " UT on " +
+             console::dayDateText(astro::chartInstant));
 }
 
 // A square spiral out from (x, y), sides 1, 2, 3, ... up to maxSide, stopping at the
@@ -328,18 +319,9 @@ void restoreChartText() {
   setTextJustify(leftText, topText);
 }
 
-void openBox(const ScreenArea& box) {
-  setColor(ChartPalette.frame);
-  setTextStyle(defaultFont, horizontalDirection, 1);
-  setTextJustify(leftText, topText);
-  selectArea(box);
-  clearViewPort();
-  rectangle(0, 0, box.right - box.left, box.bottom - box.top);
-}
-
 void designationBoxFor(const BodyFacts& f) {
   if (f.constellation > lastConstellationLabel) return;
-  openBox(designationBox);
+  openPanel(designationBox);
   setColor(ChartPalette.bodyName);
   outTextXY(3, 3, f.name);
   setColor(ChartPalette.note);
@@ -348,7 +330,7 @@ void designationBoxFor(const BodyFacts& f) {
 }
 
 void noteBoxFor(const BodyFacts& f) {
-  openBox(noteBox);
+  openPanel(noteBox);
   setColor(ChartPalette.bodyName);
   outTextXY(3, 3, f.name);
   setColor(ChartPalette.note);
@@ -619,12 +601,7 @@ void skyStatus() {
   const ChartColours& c = ChartPalette;
   const SkySettings& s = skySettings;
   const SharedChartSettings& shared = chartSettings;
-  setColor(c.frame);
-  setTextStyle(defaultFont, horizontalDirection, 1);
-  setTextJustify(leftText, topText);
-  selectArea(statusPanel);
-  clearViewPort();
-  rectangle(0, 0, statusPanel.right - statusPanel.left, statusPanel.bottom - statusPanel.top);
+  openPanel(statusPanel);
   const std::pair<std::string, bool> pieces[] = {
       {" Azimuth : ", false},
       {widthText(shared.viewAzimuth, 3), true},

@@ -244,12 +244,7 @@ void mapStatus() {
   const ChartColours& c = ChartPalette;
   const MapSettings& m = mapSettings;
   const SharedChartSettings& s = chartSettings;
-  selectArea(statusPanel);
-  clearViewPort();
-  setColor(c.frame);
-  setTextStyle(defaultFont, horizontalDirection, 1);
-  setTextJustify(leftText, topText);
-  rectangle(0, 0, statusPanel.right - statusPanel.left, statusPanel.bottom - statusPanel.top);
+  openPanel(statusPanel);
   const int bottom = m.outerDist - m.distRange;
   std::string bottomText = bottom >= 0 ? padded(bottom, 6) : std::string("-");
   if (bottom < 0) bottomText += padded(-bottom, 5);

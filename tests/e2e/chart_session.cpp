@@ -1,8 +1,23 @@
 #include "e2e/chart_session.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 namespace e2e {
+
+testing::AssertionResult savedPicture(const std::string& path, RgbPicture& picture) {
+  namespace fs = std::filesystem;
+  const auto end = std::chrono::steady_clock::now() + defaultDeadline;
+  while (!fs::exists(path) || fs::file_size(path) == 0) {
+    if (std::chrono::steady_clock::now() > end) return testing::AssertionFailure() << path << " was not written";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  if (!readPng(path, picture)) return testing::AssertionFailure() << path << " is not a PNG";
+  return testing::AssertionSuccess();
+}
 
 bool chartInTerminal(const Screen& screen) {
   for (const std::string& row : screen.rows)

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "e2e/korvanix_run.hpp"
+#include "e2e/x_display.hpp"
 
 namespace e2e {
+
+// The picture F10 saved at `path`, once it is written whole.
+testing::AssertionResult savedPicture(const std::string& path, RgbPicture& picture);
 
 // The terminal shows a chart: block symbols where the text screen has none.
 bool chartInTerminal(const Screen& screen);

@@ -46,15 +46,7 @@ bool project(const View& v, double altitude, double azimuth, double& x, double& 
 }
 
 testing::AssertionResult savedPicture(const KorvanixRun& run, int number, RgbPicture& picture) {
-  const std::string path = run.workingDirectory() + "/korvanix-chart-" + std::to_string(number) + ".png";
-  const auto end = std::chrono::steady_clock::now() + defaultDeadline;
-  while (!fs::exists(path) || fs::file_size(path) == 0) {
-    if (std::chrono::steady_clock::now() > end) return testing::AssertionFailure() << path << " was not written";
-    std::this_thread::sleep_for(50ms);
-  }
-  std::this_thread::sleep_for(100ms);
-  if (!readPng(path, picture)) return testing::AssertionFailure() << path << " is not a PNG";
-  return testing::AssertionSuccess();
+  return savedPicture(run.workingDirectory() + "/korvanix-chart-" + std::to_string(number) + ".png", picture);
 }
 
 // The centre of a star disc near (x, y): the mean of the points within `reach` whose

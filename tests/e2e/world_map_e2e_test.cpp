@@ -26,17 +26,6 @@ constexpr double chartHeight = 420, centreX = 319;
 
 const std::vector<std::string> terminalGraphics = {"KORVANIX_GRAPHICS=terminal"};
 
-testing::AssertionResult savedPicture(const std::string& path, RgbPicture& picture) {
-  const auto end = std::chrono::steady_clock::now() + defaultDeadline;
-  while (!fs::exists(path) || fs::file_size(path) == 0) {
-    if (std::chrono::steady_clock::now() > end) return testing::AssertionFailure() << path << " was not written";
-    std::this_thread::sleep_for(50ms);
-  }
-  std::this_thread::sleep_for(150ms);
-  if (!readPng(path, picture)) return testing::AssertionFailure() << path << " is no PNG";
-  return testing::AssertionSuccess();
-}
-
 // Where a place lands on the chart: ERFA's distance and bearing from the centre, then
 // the azimuthal equidistant projection with north up.
 struct View {
