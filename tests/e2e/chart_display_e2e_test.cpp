@@ -14,18 +14,6 @@
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-testing::AssertionResult waitForFile(const std::string& path, std::chrono::milliseconds deadline = defaultDeadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!fs::exists(path) || fs::file_size(path) == 0) {
-    if (std::chrono::steady_clock::now() > end) return testing::AssertionFailure() << path << " was not written";
-    std::this_thread::sleep_for(50ms);
-  }
-  std::this_thread::sleep_for(100ms); // written whole
-  return testing::AssertionSuccess();
-}
-
 // Colours within `tolerance` in each channel: sixel colours are given in percent and
 // pass through the encoder's palette.
 bool sameColour(uint32_t a, uint32_t b, int tolerance) {
@@ -71,25 +59,31 @@ testing::AssertionResult waitForChartInWindow(const XDisplay& x, const std::stri
 }
 constexpr int titleRows = 15; // the title bar names the saved file after F10
 
-TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
-  XDisplay x;
-  ASSERT_TRUE(x.started()) << "Xvfb did not start";
-  KorvanixRun run;
+// The program started on the display `x` with charts in a window, and the sky view
+// opened from the main menu; `window` is the chart window's id.
+testing::AssertionResult skyViewInWindow(const XDisplay& x, KorvanixRun& run, bool allStars, std::string& window) {
+  if (!x.started()) return testing::AssertionFailure() << "Xvfb did not start";
   Launch launch;
   launch.environment = {"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"};
-  ASSERT_TRUE(run.start(launch));
-  ASSERT_TRUE(run.reachMenu());
+  if (auto started = run.start(launch); !started) return started;
+  if (auto menu = run.reachMenu(); !menu) return menu;
+  if (auto opened = openSkyViewFromMenu(run.terminal(), allStars); !opened) return opened;
+  window = x.waitForWindow("Korvanix", 10s);
+  if (window.empty()) return testing::AssertionFailure() << "no chart window";
+  return waitForChartInWindow(x, window);
+}
+
+TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
+  XDisplay x;
+  KorvanixRun run;
+  std::string window;
+  ASSERT_TRUE(skyViewInWindow(x, run, false, window));
   const TerminalSession& t = run.terminal();
-  ASSERT_TRUE(openSkyViewFromMenu(t, false));
-  const std::string window = x.waitForWindow("Korvanix", 10s);
-  ASSERT_FALSE(window.empty()) << "no chart window";
-  ASSERT_TRUE(waitForChartInWindow(x, window));
 
   x.keys(window, {"F10"});
   const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
-  ASSERT_TRUE(waitForFile(saved));
   RgbPicture picture, shown;
-  ASSERT_TRUE(readPng(saved, picture));
+  ASSERT_TRUE(savedPicture(saved, picture));
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 480);
   ASSERT_TRUE(x.capture(window, shown));
@@ -122,17 +116,10 @@ TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
 
 TEST(ChartDisplay, ClosingTheWindowLeavesTheChartAndCtrlCInItEndsTheProgram) {
   XDisplay x;
-  ASSERT_TRUE(x.started()) << "Xvfb did not start";
   KorvanixRun run;
-  Launch launch;
-  launch.environment = {"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"};
-  ASSERT_TRUE(run.start(launch));
-  ASSERT_TRUE(run.reachMenu());
+  std::string window;
+  ASSERT_TRUE(skyViewInWindow(x, run, true, window));
   const TerminalSession& t = run.terminal();
-  ASSERT_TRUE(openSkyViewFromMenu(t, true));
-  std::string window = x.waitForWindow("Korvanix", 10s);
-  ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(waitForChartInWindow(x, window));
   x.closeWindow(window);
   ASSERT_TRUE(x.windowGone(window, 10s));
   ASSERT_TRUE(t.waitForText("  Output  "));
@@ -167,9 +154,8 @@ TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {
 
   t.keys({"F10"});
   const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
-  ASSERT_TRUE(waitForFile(saved));
   RgbPicture picture;
-  ASSERT_TRUE(readPng(saved, picture));
+  ASSERT_TRUE(savedPicture(saved, picture));
   EXPECT_EQ(picture.width, 640);
 
   t.keys({"F1"});
@@ -223,10 +209,9 @@ TEST(ChartDisplay, XtermWithSixelsShowsTheChartPixelForPixel) {
   std::this_thread::sleep_for(1s);
   x.keys(window, {"F10"});
   const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
-  ASSERT_TRUE(waitForFile(saved));
-  std::this_thread::sleep_for(1s);
   RgbPicture picture, shown;
-  ASSERT_TRUE(readPng(saved, picture));
+  ASSERT_TRUE(savedPicture(saved, picture));
+  std::this_thread::sleep_for(1s); // the xterm has drawn the picture whole
   ASSERT_TRUE(x.capture(window, shown));
   // The picture starts at the text area's corner, inside xterm's border.
   int best = 1 << 30;
