@@ -383,12 +383,11 @@ bool identifySight(int& x, int& y) {
   return true;
 }
 
-void centreAltitude(int& centre) { centre = skySettings.topAltitude - skySettings.altitudeRange / 2; }
+int centreAltitude() { return skySettings.topAltitude - skySettings.altitudeRange / 2; }
 
 void widenSky() {
   SkySettings& s = skySettings;
-  int c = 0;
-  centreAltitude(c);
+  const int c = centreAltitude();
   s.altitudeRange = 2 * std::min(s.altitudeRange, 90);
   s.topAltitude = c + s.altitudeRange / 2;
   if (s.topAltitude >= 180) s.topAltitude = 180;
@@ -399,8 +398,7 @@ void widenSky() {
 
 void narrowSky() {
   SkySettings& s = skySettings;
-  int c = 0;
-  centreAltitude(c);
+  const int c = centreAltitude();
   if (s.altitudeRange > 2 * skyScaleLimit) s.altitudeRange /= 2;
   s.topAltitude = c + s.altitudeRange / 2;
   recomputeZenith();
@@ -460,8 +458,6 @@ void resetSkySettings() {
   s.longOutlineList = false;
   s.sizedStars = true;
   s.starLimit = starRecordLimit();
-  s.sinLat = std::sin(astro::chartLat);
-  s.cosLat = std::cos(astro::chartLat);
   chooseBackground();
 }
 

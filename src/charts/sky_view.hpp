@@ -22,7 +22,6 @@ struct SkySettings {
   int starLimit = 0; // catalogue records drawn, from record 1
   int skyBackground = 0;
   bool fillSky = false;
-  double sinLat = 0, cosLat = 0;
 };
 
 extern SkySettings skySettings;
