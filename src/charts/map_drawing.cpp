@@ -1,5 +1,6 @@
 // Drawing the world map: the grid of bearings and distance rings, the coast, the dots
 // of the places added, the position lines of the fix's sights and the title bar.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -109,25 +110,49 @@ void drawGrid() {
   }
 }
 
+// The part of the segment inside the chart (Liang-Barsky), drawn with rounded ends.
+void drawClipped(const MapFrame& frame, double x1, double y1, double x2, double y2) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1, frame.width - x1, y1, frame.height - y1};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return;
+  line(rounded(x1 + t0 * dx), rounded(y1 + t0 * dy), rounded(x1 + t1 * dx), rounded(y1 + t1 * dy));
+}
+
 void drawCoast(const MapFrame& frame) {
   const DistanceBearing* table = coastPositions();
   if (table == nullptr) return;
   setColor(ChartPalette.coast);
   const int capacity = coastCount > coast2Capacity ? coast1Capacity : coast2Capacity;
   const int count = coastCount < capacity ? coastCount : capacity;
-  bool penDown = false;
+  // Each stretch of coast from one point to the next is drawn when either end is on the
+  // chart, cut at the chart's edge: a coast that leaves the chart runs out to the edge
+  // and comes back from it, never as a chord across the land between.
+  bool havePrevious = false;
+  double px = 0, py = 0;
   for (int i = 0; i < count; ++i) {
     if (int16At(geography.coast + static_cast<std::size_t>(i) * coastRecordSize) == coastBreak) {
-      penDown = false;
+      havePrevious = false;
       continue;
     }
-    int x, y;
-    // A point off the chart keeps the pen down: the line goes on from the last point
-    // drawn to the next one on the chart.
-    if (!projectMap(frame, table[i].bearing, table[i].distance, x, y)) continue;
-    if (penDown) lineTo(x, y);
-    else moveTo(x, y);
-    penDown = true;
+    double x = 0, y = 0;
+    // A point without a bearing (the antipode itself) is passed over: the line joins
+    // its neighbours.
+    if (!mapPoint(frame, table[i].bearing, table[i].distance, x, y)) continue;
+    if (havePrevious && (onMapChart(frame, px, py) || onMapChart(frame, x, y))) drawClipped(frame, px, py, x, y);
+    px = x;
+    py = y;
+    havePrevious = true;
   }
 }
 

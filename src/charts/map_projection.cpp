@@ -62,13 +62,20 @@ void distanceBearing(const MapCentre& centre, double latHund, double longHund, d
   bearing = astro::degrees(astro::arcTan2(y, x));
 }
 
-bool projectMap(const MapFrame& f, double bearing, double distance, int& x, int& y) {
+bool mapPoint(const MapFrame& f, double bearing, double distance, double& x, double& y) {
   if (bearing < 0) return false;
   const double theta = astro::radians(bearing - f.viewAzimuth);
   const double rho = f.pixelsPerMile * distance;
-  const double sy = f.centreY - rho * std::cos(theta);
-  const double sx = f.centreX + rho * f.aspect * std::sin(theta);
-  if (!(sx > 0 && sx < f.width && sy > 0 && sy < f.height)) return false;
+  y = f.centreY - rho * std::cos(theta);
+  x = f.centreX + rho * f.aspect * std::sin(theta);
+  return true;
+}
+
+bool onMapChart(const MapFrame& f, double x, double y) { return x > 0 && x < f.width && y > 0 && y < f.height; }
+
+bool projectMap(const MapFrame& f, double bearing, double distance, int& x, int& y) {
+  double sx = 0, sy = 0;
+  if (!mapPoint(f, bearing, distance, sx, sy) || !onMapChart(f, sx, sy)) return false;
   x = static_cast<int>(std::lround(sx));
   y = static_cast<int>(std::lround(sy));
   return true;

@@ -34,5 +34,9 @@ struct MapFrame {
 // Screen x and y (rounded) of a (bearing, distance); false when the point falls off
 // the chart (its edges count as off) or has no bearing.
 bool projectMap(const MapFrame& frame, double bearing, double distance, int& x, int& y);
+// The same point unrounded wherever it falls; false only when it has no bearing.
+bool mapPoint(const MapFrame& frame, double bearing, double distance, double& x, double& y);
+// Whether an unrounded screen point lies on the chart (its edges count as off).
+bool onMapChart(const MapFrame& frame, double x, double y);
 
 } // namespace charts

@@ -195,6 +195,27 @@ TEST_F(WorldMap, ACoastPointAtTheAntipodeIsLeftOutAndTheLineJoinsItsNeighbours) 
   EXPECT_GE(near, 6) << "the line from 9300 to 9720 miles";
 }
 
+TEST_F(WorldMap, ACoastThatLeavesTheChartRunsToItsEdgeAndNoChordJoinsItsEnds) {
+  // From 10 N on the centre's meridian down past the bottom edge to 30 S and back up
+  // to 10 N 20 E: out to the edge and back from it, nothing across the land between.
+  coastPoints({{1000, -400}, {-3000, -400}, {1000, 2000}});
+  platform::pushKeyPause();
+  keys("G ");
+  platform::pushKeyPause();
+  key(console::keyEscape);
+  openWorldMapOnly();
+  const SurfaceSnapshot& shot = capturedSurfaces().back();
+  auto coastIn = [&](int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) n += shot.at(x, chartArea.top + y) == ChartPalette.coast;
+    return n;
+  };
+  EXPECT_GE(coastIn(318, 380, 320, 419), 35) << "down the meridian from 10 N (y 378) to the bottom edge";
+  EXPECT_GT(coastIn(380, 410, 420, 419), 5) << "back up from the bottom edge";
+  EXPECT_EQ(coastIn(340, 370, 400, 384), 0) << "no chord from 10 N 4 W to 10 N 20 E";
+}
+
 TEST_F(WorldMap, CrossHairNamesThePortUnderIt) {
   onePort("Southampton", 5090, -140);
   chartState.mapOnly = true;
