@@ -174,7 +174,11 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
       "stty -g > " + shellQuoted(root_ + "/stty.before") + "\n" +
       "echo '" + shellMarker + "'\n" +
       // The inner shell notes its pid and becomes the program, so the test can signal it.
-      "sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + shellQuoted(root_ + "/program.pid") + " env " + environment + " " +
+      // libfaketime names its shared memory after the pid and will not start (exit 1) if
+      // the name is taken: a program killed earlier with the same pid leaves it behind.
+      // The pid is this program's now, so any such name is stale.
+      "sh -c 'echo $$ > \"$0\"; rm -f /dev/shm/faketime_shm_$$ /dev/shm/sem.faketime_sem_$$; exec \"$@\"' " +
+      shellQuoted(root_ + "/program.pid") + " env " + environment + " " +
       shellQuoted(program) + "\n" +
       "status=$?\n" +
       "stty -g > " + shellQuoted(root_ + "/stty.after") + "\n" +

@@ -85,6 +85,18 @@ class Fault(Exception):
     pass
 
 
+def forget_stale_clock_memory(pid):
+    """libfaketime keeps shared memory named after the process id and refuses to start
+    (exit 1) when that name is already taken. A run killed before it could clean up leaves
+    its name behind, and a later process given the same id would then die at start; the
+    name belongs to this pid now, so whatever stands there is stale."""
+    for name in ("/dev/shm/faketime_shm_%d" % pid, "/dev/shm/sem.faketime_sem_%d" % pid):
+        try:
+            os.unlink(name)
+        except OSError:
+            pass
+
+
 class Run:
     def __init__(self, binary, date, workdir, preload):
         self.pid, self.fd = pty.fork()
@@ -100,6 +112,7 @@ class Run:
             env.pop("COLORTERM", None)
             if preload:
                 env["LD_PRELOAD"] = preload
+                forget_stale_clock_memory(os.getpid())
             os.execve(binary, [binary], env)
         import fcntl
         import struct
