@@ -2,12 +2,16 @@
 // colour table, the small images drawn with OR and XOR, the screen layout and the
 // scale limits.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "platform/graphics_surface.hpp"
 
 namespace charts {
+
+// A screen coordinate from a computed one: to the nearest pixel, halves away from zero.
+inline int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
 extern bool graphicsUnavailable;
 extern bool colourDisplay;

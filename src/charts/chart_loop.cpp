@@ -80,6 +80,38 @@ void runKey(uint8_t key) {
 
 } // namespace
 
+void resetSharedChartSettings() {
+  SharedChartSettings& c = chartSettings;
+  c.viewAzimuth = 0;
+  c.azimuthStep = 45;
+  c.gridOn = true;
+  c.zenithX = chartWidth / 2;
+}
+
+void resetChartSettings() {
+  resetSkySettings();
+  resetMapSettings();
+}
+
+bool sharedChartKey(uint8_t key) {
+  switch (key) {
+  case console::keyEscape: chartState.visitOver = true; return true;
+  case ' ': chartState.redraw = true; return true;
+  case console::keyHome:
+    resetChartSettings();
+    chartState.redraw = true;
+    return true;
+  case console::keyRight: rotateRight(); return true;
+  case console::keyLeft: rotateLeft(); return true;
+  case 'L': case 'l': rotationStepUp(); return true;
+  case 'K': case 'k': rotationStepDown(); return true;
+  case 'G': case 'g': chartSettings.gridOn = !chartSettings.gridOn; return true;
+  case 'M': case 'm': switchChart(); return true;
+  case '.': crossHair(); return true;
+  default: return false;
+  }
+}
+
 void rotateRight() {
   SharedChartSettings& c = chartSettings;
   c.viewAzimuth += c.azimuthStep;
@@ -136,8 +168,7 @@ void chartLoop() {
     chartState.current = ChartKind::skyView;
     holdSkyLists();
   }
-  resetSkySettings();
-  resetMapSettings();
+  resetChartSettings();
   console::flushKeys();
   clearDevice();
   graphDefaults();

@@ -44,6 +44,14 @@ struct SharedChartSettings {
 
 extern SharedChartSettings chartSettings;
 
+// North up, step 45, grid on, the centre line mid-chart: part of either chart's reset.
+void resetSharedChartSettings();
+// Both charts' settings to their start: the start of a visit, and Home in either chart.
+void resetChartSettings();
+// The keys both charts' tables hold alike: Esc, Space, Home, Right, Left, L, K, G, M and
+// "."; false for any other key.
+bool sharedChartKey(uint8_t key);
+
 // The rotation keys of both charts: Right, Left, L (step up) and K (step down).
 void rotateRight();
 void rotateLeft();

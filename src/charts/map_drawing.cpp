@@ -2,7 +2,6 @@
 // of the places added, the position lines of the fix's sights and the title bar.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "astro/angles.hpp"
@@ -13,6 +12,7 @@
 #include "charts/world_map.hpp"
 #include "console/angle_text.hpp"
 #include "console/keyboard.hpp"
+#include "console/text_builders.hpp"
 #include "fix/fix_state.hpp"
 #include "platform/graphics_surface.hpp"
 #include "platform/graphics_text.hpp"
@@ -25,14 +25,6 @@ using namespace platform;
 namespace {
 
 constexpr double coordinateLimit = 32767;
-
-int rounded(double v) { return static_cast<int>(std::lround(v)); }
-
-std::string widthText(double value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%*.0f", width, value);
-  return text;
-}
 
 // Distance between the rings for a distance range.
 int ringSpacing(int range) {
@@ -81,7 +73,7 @@ void drawGrid() {
     line(cx, cy, cx + rounded(limit * aspect * std::sin(phi)), rounded(m.mapCentreY - limit * std::cos(phi)));
     setColor(c.gridLabelFirst);
     outTextXY(cx + rounded(labelRadius * aspect * std::sin(phi)), rounded(m.mapCentreY - labelRadius * std::cos(phi)),
-              widthText(astro::mod360(a * i + s.viewAzimuth), 3));
+              console::fixedText(astro::mod360(a * i + s.viewAzimuth), 3, 0));
   }
 
   int arcStart = 0, arcEnd = 360;
@@ -106,7 +98,7 @@ void drawGrid() {
     ellipse(cx, cy, arcStart, arcEnd, rounded(r * aspect), rounded(r));
     setColor(c.gridLabelSecond);
     outTextXY(cx - rounded(r * aspect * std::sin(psi)), rounded(m.mapCentreY - r * std::cos(psi)),
-              widthText(static_cast<double>(d) * i, 5));
+              console::integerText(static_cast<long long>(d) * i, 5));
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "console/field_input.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
+#include "console/text_builders.hpp"
 #include "fix/fix_state.hpp"
 #include "platform/graphics_mode.hpp"
 #include "platform/graphics_surface.hpp"
@@ -39,14 +39,6 @@ constexpr int moonRadius = 17, sunRadius = 18;
 constexpr int identifySearchSide = 32, nearbySearchSide = 22;
 
 int starRecordLimit() { return std::min(astro::constants.starCount + 10, astro::starSlotCount); }
-
-int rounded(double v) { return static_cast<int>(std::lround(v)); }
-
-std::string widthText(int value, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, value);
-  return text;
-}
 
 void recomputeZenith() {
   SkySettings& s = skySettings;
@@ -254,7 +246,7 @@ void drawGrid() {
     setColor(ChartPalette.gridLabelSecond);
     const int label = rounded(astro::mod360(a * i + shared.viewAzimuth));
     outTextXY(zx + rounded(labelRadius * aspect * std::sin(phi)), rounded(s.zenithY + labelRadius * std::cos(phi)),
-              widthText(label, 3));
+              console::integerText(label, 3));
   }
 
   int start = 0, end = 360;
@@ -273,7 +265,7 @@ void drawGrid() {
     setColor(ChartPalette.grid);
     ellipse(zx, zy, start, end, rounded(r * aspect), rounded(r));
     setColor(ChartPalette.gridLabelFirst);
-    outTextXY(zx - rounded(r * aspect * std::sin(psi)), rounded(s.zenithY + r * std::cos(psi)), widthText(b * i, 2));
+    outTextXY(zx - rounded(r * aspect * std::sin(psi)), rounded(s.zenithY + r * std::cos(psi)), console::integerText(b * i, 2));
   }
 }
 
@@ -441,11 +433,7 @@ std::string namingText() {
 } // namespace
 
 void resetSkySettings() {
-  SharedChartSettings& shared = chartSettings;
-  shared.viewAzimuth = 0;
-  shared.azimuthStep = 45;
-  shared.gridOn = true;
-  shared.zenithX = chartWidth / 2;
+  resetSharedChartSettings();
   SkySettings& s = skySettings;
   s.topAltitude = 90;
   s.altitudeRange = 90;
@@ -600,12 +588,12 @@ void skyStatus() {
   openPanel(statusPanel);
   const std::pair<std::string, bool> pieces[] = {
       {" Azimuth : ", false},
-      {widthText(shared.viewAzimuth, 3), true},
+      {console::integerText(shared.viewAzimuth, 3), true},
       {"  Altitude : ", false},
-      {widthText(s.topAltitude - s.altitudeRange, 3), true},
+      {console::integerText(s.topAltitude - s.altitudeRange, 3), true},
       {" - ", false},
-      {widthText(s.topAltitude, 3), true},
-      {"  Rot : " + widthText(shared.azimuthStep, 3) + "   Named   C", false},
+      {console::integerText(s.topAltitude, 3), true},
+      {"  Rot : " + console::integerText(shared.azimuthStep, 3) + "   Named   C", false},
   };
   int x = 0;
   for (const auto& [text, value] : pieces) {
@@ -622,24 +610,13 @@ void skyStatus() {
 }
 
 bool skyKey(uint8_t key) {
+  if (sharedChartKey(key)) return true;
   SkySettings& s = skySettings;
   switch (key) {
-  case console::keyEscape: chartState.visitOver = true; return true;
-  case ' ': chartState.redraw = true; return true;
-  case console::keyHome:
-    resetMapSettings();
-    resetSkySettings();
-    chartState.redraw = true;
-    return true;
-  case console::keyRight: rotateRight(); return true;
-  case console::keyLeft: rotateLeft(); return true;
   case console::keyUp: raiseSky(); return true;
   case console::keyDown: lowerSky(); return true;
   case 'S': case 's': widenSky(); return true;
   case 'A': case 'a': narrowSky(); return true;
-  case 'L': case 'l': rotationStepUp(); return true;
-  case 'K': case 'k': rotationStepDown(); return true;
-  case 'G': case 'g': chartSettings.gridOn = !chartSettings.gridOn; return true;
   case '0': case '1': case '2': case '3': case '4': s.nameMode = key - '0'; return true;
   case '5': case '6': case '7': case '8': case '9': s.nameMode = 99; return true;
   case '-': s.nameMode = 100; return true;
@@ -666,8 +643,6 @@ bool skyKey(uint8_t key) {
     }
     return true;
   case console::keyF6: chooseConstellation(); return true;
-  case 'M': case 'm': switchChart(); return true;
-  case '.': crossHair(); return true;
   default: return false;
   }
 }
@@ -679,7 +654,7 @@ void chooseConstellation() {
     return;
   }
   restoreCrtMode();
-  auto entry = [](int n) { return "   " + widthText(n, 3) + " : "; };
+  auto entry = [](int n) { return "   " + console::integerText(n, 3) + " : "; };
   std::string line;
   for (int n = 1; n <= 85; ++n) {
     line += entry(n) + astro::constellations[n - 1].abbrev;

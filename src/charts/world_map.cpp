@@ -10,6 +10,7 @@
 #include "charts/sky_view.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
+#include "console/text_builders.hpp"
 #include "console/units.hpp"
 #include "fix/detail_prompts.hpp"
 #include "fix/fix_state.hpp"
@@ -43,12 +44,6 @@ void unitLimits() {
   MapSettings& m = mapSettings;
   m.limitDist = static_cast<int>(std::lround(10800 * m.unitFactor));
   m.scaleLimit = mapScaleLimit * m.unitFactor;
-}
-
-std::string padded(long value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
 }
 
 const char* unitText() {
@@ -125,11 +120,7 @@ void roundDistanceSettings(double outerDist, double distRange) {
 
 void resetMapSettings() {
   MapSettings& m = mapSettings;
-  SharedChartSettings& s = chartSettings;
-  s.viewAzimuth = 0;
-  s.azimuthStep = 45;
-  s.gridOn = true;
-  s.zenithX = chartWidth / 2;
+  resetSharedChartSettings();
   m.unitFactor = unitFactorFor(console::ltunit);
   unitLimits();
   m.linesOn = true;
@@ -246,19 +237,19 @@ void mapStatus() {
   const SharedChartSettings& s = chartSettings;
   openPanel(statusPanel);
   const int bottom = m.outerDist - m.distRange;
-  std::string bottomText = bottom >= 0 ? padded(bottom, 6) : std::string("-");
-  if (bottom < 0) bottomText += padded(-bottom, 5);
+  std::string bottomText = bottom >= 0 ? console::integerText(bottom, 6) : std::string("-");
+  if (bottom < 0) bottomText += console::integerText(-bottom, 5);
   setColor(c.statusLabel);
   moveTo(0, 3);
   outText(" Azimuth : ");
   setColor(c.statusValue);
-  outText(padded(s.viewAzimuth, 3));
+  outText(console::integerText(s.viewAzimuth, 3));
   setColor(c.statusLabel);
   outText("  Distance : ");
   setColor(c.statusValue);
-  outText(bottomText + ".." + padded(m.outerDist, 6) + " " + unitText());
+  outText(bottomText + ".." + console::integerText(m.outerDist, 6) + " " + unitText());
   setColor(c.statusLabel);
-  outText("  Rot : " + padded(s.azimuthStep, 3));
+  outText("  Rot : " + console::integerText(s.azimuthStep, 3));
   const bool lines = astro::fixAvailable && m.linesOn;
   outTextXY(0, 16, std::string(" A/S   L/R U/D  Spc  F1   Esc   . G     P     T     O    ") +
                        (astro::fixAvailable ? "D" : " "));
@@ -269,23 +260,12 @@ void mapStatus() {
 }
 
 bool mapKey(uint8_t key) {
+  if (sharedChartKey(key)) return true;
   switch (key) {
-  case console::keyEscape: chartState.visitOver = true; return true;
-  case ' ': chartState.redraw = true; return true;
-  case console::keyHome:
-    resetSkySettings();
-    resetMapSettings();
-    chartState.redraw = true;
-    return true;
-  case console::keyRight: rotateRight(); return true;
-  case console::keyLeft: rotateLeft(); return true;
   case console::keyUp: moveViewNorth(); return true;
   case console::keyDown: moveViewSouth(); return true;
   case 'S': case 's': widenView(); return true;
   case 'A': case 'a': narrowView(); return true;
-  case 'K': case 'k': rotationStepDown(); return true;
-  case 'L': case 'l': rotationStepUp(); return true;
-  case 'G': case 'g': chartSettings.gridOn = !chartSettings.gridOn; return true;
   case 'P': case 'p': addPlaces(MapFeature::ports); return true;
   case 'O': case 'o': addPlaces(MapFeature::ocean); return true;
   case 'T': case 't': addPlaces(MapFeature::places); return true;
@@ -293,8 +273,6 @@ bool mapKey(uint8_t key) {
     if (astro::fixAvailable) mapSettings.linesOn = !mapSettings.linesOn;
     return true;
   case 'U': case 'u': nextDistanceUnit(); return true;
-  case 'M': case 'm': switchChart(); return true;
-  case '.': crossHair(); return true;
   default: return false;
   }
 }
