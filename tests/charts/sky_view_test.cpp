@@ -489,22 +489,21 @@ TEST_F(SkyView, SightsOfTheFixAreStarsOnTheChart) {
 }
 
 TEST_F(SkyView, HelpListsEveryKeyAndTheOutlinesOnlyForAllStars) {
-  platform::pushKeyPause();
-  platform::pushKeyCode(console::keyF1);
-  keys(" ");
-  platform::pushKeyPause();
-  platform::pushKeyCode(console::keyEscape);
-  openSkyView(true);
+  // F1 for the help page, a key back to the chart, Esc.
+  auto visitWithHelp = [this](bool allStars) {
+    platform::pushKeyPause();
+    platform::pushKeyCode(console::keyF1);
+    keys(" ");
+    platform::pushKeyPause();
+    platform::pushKeyCode(console::keyEscape);
+    openSkyView(allStars);
+  };
+  visitWithHelp(true);
   EXPECT_TRUE(testsupport::everShown(" I      To add constellation outlines"));
   EXPECT_TRUE(testsupport::everShown(" F10    Save the chart as a picture"));
   EXPECT_TRUE(testsupport::everShown("     Press SpaceBar when finished   S/F to change cursor speed"));
   testsupport::startScreenCapture();
-  platform::pushKeyPause();
-  platform::pushKeyCode(console::keyF1);
-  keys(" ");
-  platform::pushKeyPause();
-  platform::pushKeyCode(console::keyEscape);
-  openSkyView(false);
+  visitWithHelp(false);
   EXPECT_TRUE(testsupport::everShown(" Esc    Exit"));
   EXPECT_FALSE(testsupport::everShown(" I      To add constellation outlines"));
 }

@@ -77,29 +77,18 @@ Place placeNamed(const std::string& file, const std::string& name) {
 std::vector<std::string> crossHairPath(int x, int y) {
   std::vector<std::string> keys;
   int dx = x - 319, dy = y - 210;
-  while (std::abs(dx) >= 10) {
-    keys.push_back(dx > 0 ? "Right" : "Left");
-    dx -= dx > 0 ? 10 : -10;
-  }
-  while (std::abs(dy) >= 10) {
-    keys.push_back(dy > 0 ? "Down" : "Up");
-    dy -= dy > 0 ? 10 : -10;
-  }
+  // Steps of `size` along one axis while a whole step is left.
+  auto along = [&keys](int& d, int size, const char* forward, const char* back) {
+    for (; std::abs(d) >= size; d -= d > 0 ? size : -size) keys.push_back(d > 0 ? forward : back);
+  };
+  along(dx, 10, "Right", "Left");
+  along(dy, 10, "Down", "Up");
   keys.push_back("s");
   keys.push_back("s");
-  while (dx != 0 && dy != 0) {
+  for (; dx != 0 && dy != 0; dx -= dx > 0 ? 1 : -1, dy -= dy > 0 ? 1 : -1)
     keys.push_back(dx > 0 ? (dy > 0 ? "PageDown" : "PageUp") : (dy > 0 ? "End" : "Home"));
-    dx -= dx > 0 ? 1 : -1;
-    dy -= dy > 0 ? 1 : -1;
-  }
-  while (std::abs(dx) >= 2) {
-    keys.push_back(dx > 0 ? "Right" : "Left");
-    dx -= dx > 0 ? 2 : -2;
-  }
-  while (std::abs(dy) >= 2) {
-    keys.push_back(dy > 0 ? "Down" : "Up");
-    dy -= dy > 0 ? 2 : -2;
-  }
+  along(dx, 2, "Right", "Left");
+  along(dy, 2, "Down", "Up");
   return keys;
 }
 
