@@ -125,8 +125,7 @@ void drawCoast(const MapFrame& frame) {
   const DistanceBearing* table = coastPositions();
   if (table == nullptr) return;
   setColor(ChartPalette.coast);
-  const int capacity = coastCount > coast2Capacity ? coast1Capacity : coast2Capacity;
-  const int count = coastCount < capacity ? coastCount : capacity;
+  const int count = coastPositionCount();
   // Each stretch of coast from one point to the next is drawn when either end is on the
   // chart, cut at the chart's edge: a coast that leaves the chart runs out to the edge
   // and comes back from it, never as a chord across the land between.

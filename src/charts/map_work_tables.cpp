@@ -2,6 +2,7 @@
 // coast point and of the places of each kind added, and the screen tables of the dots
 // drawn. They are reserved when needed and released when the visit ends, so that the
 // memory of a visit comes back whole.
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -33,6 +34,8 @@ KindTables kinds[kindCount];
 std::unique_ptr<DistanceBearing[]> coastTable;
 int coastTableCapacity = 0;
 MapCentre centre;
+
+int coastCapacity() { return coastCount > coast2Capacity ? coast1Capacity : coast2Capacity; }
 
 int capacityOf(PlaceKind kind) {
   switch (kind) {
@@ -127,14 +130,14 @@ const MapCentre& tableCentre() { return centre; }
 
 void computeCoastPositions() {
   centre = mapCentreAt(astro::degrees(astro::chartLat), astro::degrees(astro::chartLong));
-  const int capacity = coastCount > coast2Capacity ? coast1Capacity : coast2Capacity;
+  const int capacity = coastCapacity();
   if (!coastTable || coastTableCapacity != capacity) {
     coastTable.reset();
     coastTable = reserve<DistanceBearing>(capacity);
     coastTableCapacity = coastTable ? capacity : 0;
   }
   if (coastTable) {
-    const int count = coastCount < capacity ? coastCount : capacity;
+    const int count = coastPositionCount();
     for (int i = 0; i < count; ++i) {
       const uint8_t* record = geography.coast + static_cast<std::size_t>(i) * coastRecordSize;
       const int16_t lat = platform::int16At(record);
@@ -144,6 +147,8 @@ void computeCoastPositions() {
   }
   chartState.coastReady = true;
 }
+
+int coastPositionCount() { return std::min(coastCount, coastCapacity()); }
 
 const DistanceBearing* coastPositions() { return chartState.coastReady ? coastTable.get() : nullptr; }
 

@@ -57,6 +57,8 @@ const MapCentre& tableCentre();
 // time..." stands on the text screen meanwhile, written by the caller).
 void computeCoastPositions();
 const DistanceBearing* coastPositions(); // null until computed
+// How many coast records the table covers: the loaded file, up to its table's capacity.
+int coastPositionCount();
 // P, O and T: the kind's tables reserved and filled, unless it is not loaded, already
 // on the map, or memory is short (then a message on the chart and nothing else).
 void addPlaces(MapFeature feature);
