@@ -64,6 +64,33 @@ void openWorldMapOnly();
 
 void chartLoop();
 void crossHair();
+
+// What the cross-hair points at: a square spiral out from (x, y) (right, down, left,
+// up), sides 1, 2, 3, ... up to maxSide, stopping at the first point `found` accepts;
+// (x, y) moves there.
+template <typename Found> bool spiralSearch(int& x, int& y, int maxSide, Found found) {
+  int px = x, py = y;
+  if (found(px, py)) return true;
+  int dx = 1, dy = 0;
+  for (int side = 1; side <= maxSide; ++side) {
+    for (int turn = 0; turn < 2; ++turn) {
+      for (int step = 0; step < side; ++step) {
+        px += dx;
+        py += dy;
+        if (found(px, py)) {
+          x = px;
+          y = py;
+          return true;
+        }
+      }
+      const int t = dx;
+      dx = -dy;
+      dy = t;
+    }
+  }
+  return false;
+}
+
 void endChartVisit();
 // Text mode, the current chart's help lines, a key, and graphics again.
 void showChartHelp();

@@ -70,28 +70,6 @@ void kindLooks(KindLook (&looks)[4]) {
 
 bool onChart(int x, int y) { return x > 0 && x < chartWidth && y > 0 && y < chartHeightPixels(); }
 
-// The first pixel that is not black, from (x, y) outward in a square spiral whose
-// sides grow to `sides` pixels: right, down, left, up.
-bool spiralToInk(int& x, int& y, int sides) {
-  if (onChart(x, y) && getPixel(x, y) != 0) return true;
-  static const int dx[4] = {1, 0, -1, 0}, dy[4] = {0, 1, 0, -1};
-  int px = x, py = y, direction = 0;
-  for (int side = 1; side <= sides; ++side)
-    for (int leg = 0; leg < 2; ++leg) {
-      for (int step = 0; step < side; ++step) {
-        px += dx[direction];
-        py += dy[direction];
-        if (onChart(px, py) && getPixel(px, py) != 0) {
-          x = px;
-          y = py;
-          return true;
-        }
-      }
-      direction = (direction + 1) % 4;
-    }
-  return false;
-}
-
 } // namespace
 
 double unitFactorFor(int unit) {
@@ -278,7 +256,8 @@ bool mapKey(uint8_t key) {
 }
 
 void mapIdentify(int& x, int& y) {
-  if (!spiralToInk(x, y, identifySpiral)) return;
+  if (!spiralSearch(x, y, identifySpiral, [](int px, int py) { return onChart(px, py) && getPixel(px, py) != 0; }))
+    return;
   const int colour = getPixel(x, y);
   KindLook looks[4];
   kindLooks(looks);
