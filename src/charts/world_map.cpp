@@ -70,6 +70,13 @@ void kindLooks(KindLook (&looks)[4]) {
 
 bool onChart(int x, int y) { return x > 0 && x < chartWidth && y > 0 && y < chartHeightPixels(); }
 
+// The screen y of the map's centre and the limit circle's radius, from the distances.
+void placeCentreAndLimit() {
+  MapSettings& m = mapSettings;
+  m.mapCentreY = m.outerDist * chartHeightPixels() / m.distRange;
+  m.limitRadius = m.limitDist * chartHeightPixels() / m.distRange;
+}
+
 } // namespace
 
 double unitFactorFor(int unit) {
@@ -92,8 +99,7 @@ void roundDistanceSettings(double outerDist, double distRange) {
   }
   m.outerDist = static_cast<int>(cutDown(outerDist < 0 ? 0 : outerDist));
   m.distRange = static_cast<int>(range);
-  m.mapCentreY = m.outerDist * chartHeightPixels() / m.distRange;
-  m.limitRadius = m.limitDist * chartHeightPixels() / m.distRange;
+  placeCentreAndLimit();
 }
 
 void resetMapSettings() {
@@ -104,8 +110,7 @@ void resetMapSettings() {
   m.linesOn = true;
   m.outerDist = 3000;
   m.distRange = 6000;
-  m.mapCentreY = m.outerDist * chartHeightPixels() / m.distRange;
-  m.limitRadius = m.limitDist * chartHeightPixels() / m.distRange;
+  placeCentreAndLimit();
 }
 
 void switchPositionLinesOn() { mapSettings.linesOn = true; }
