@@ -78,11 +78,7 @@ KorvanixRun::KorvanixRun(const shell::Configuration& config) {
 
 KorvanixRun::~KorvanixRun() {
   terminal_.reset(); // ends the program before its files go
-  if (xterm_ > 0) {
-    ::kill(xterm_, SIGTERM);
-    int status = 0;
-    ::waitpid(xterm_, &status, 0);
-  }
+  stopProcess(xterm_);
   std::error_code error;
   if (!root_.empty()) fs::remove_all(root_, error);
 }
@@ -128,6 +124,7 @@ testing::AssertionResult KorvanixRun::startInXterm(const Launch& launch, const s
     ::_exit(127);
   }
   xterm_ = child;
+  watchProcess(xterm_);
   return testing::AssertionSuccess();
 }
 
