@@ -8,7 +8,8 @@ TEST_PACKAGES := tmux faketime xvfb xdotool imagemagick xterm python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench deps test-deps data data-sources sky-data geo-data fonts clean sanitize fuzz
+.PHONY: all build program run test bench deps test-deps data data-sources sky-data geo-data fonts clean sanitize fuzz \
+	install uninstall deb
 
 all: build
 
@@ -36,8 +37,10 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps $(BUILD_DIR)/CMakeCache.txt
+program: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target korvanix
+
+run: program
 	@$(BUILD_DIR)/korvanix
 
 test: test-deps build
@@ -110,6 +113,41 @@ fonts: deps $(BUILD_DIR)/CMakeCache.txt
 	for f in 5x8 8x13 5x7; do zcat /usr/share/fonts/X11/misc/$$f.pcf.gz > $(BUILD_DIR)/fonts/$$f.pcf && \
 	  pcf2bdf -o $(BUILD_DIR)/fonts/$$f.bdf $(BUILD_DIR)/fonts/$$f.pcf; done
 	$(BUILD_DIR)/make_fonts $(BUILD_DIR)/fonts/5x8.bdf $(BUILD_DIR)/fonts/8x13.bdf $(BUILD_DIR)/fonts/5x7.bdf data
+
+# Installs as a Debian program does: the program in bin, its data files and fonts in
+# share/korvanix (where it looks, relative to itself), the manual page in share/man.
+PREFIX ?= /usr/local
+BINDIR := $(PREFIX)/bin
+DATADIR := $(PREFIX)/share/korvanix
+MANDIR := $(PREFIX)/share/man/man1
+DATA_FILES := $(wildcard data/*.BIN) data/GRAPH.FNT data/SMALL.FNT
+
+install: program
+	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(DATADIR) $(DESTDIR)$(MANDIR)
+	install -m 755 $(BUILD_DIR)/korvanix $(DESTDIR)$(BINDIR)/korvanix
+	install -m 644 $(DATA_FILES) $(DESTDIR)$(DATADIR)
+	gzip -9nc docs/korvanix.1 > $(DESTDIR)$(MANDIR)/korvanix.1.gz
+	chmod 644 $(DESTDIR)$(MANDIR)/korvanix.1.gz
+
+uninstall:
+	rm -f $(DESTDIR)$(BINDIR)/korvanix $(DESTDIR)$(MANDIR)/korvanix.1.gz
+	rm -f $(addprefix $(DESTDIR)$(DATADIR)/,$(notdir $(DATA_FILES)))
+	-rmdir $(DESTDIR)$(DATADIR) 2>/dev/null
+
+# A Debian package of the installed files (PREFIX /usr), built with dpkg-deb; it depends
+# on the packages that hold the libraries the program links.
+DEB_DIR := $(BUILD_DIR)/deb
+deb: program
+	rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/DEBIAN
+	$(MAKE) --no-print-directory install PREFIX=/usr DESTDIR=$(abspath $(DEB_DIR))
+	version=$$($(BUILD_DIR)/korvanix --version | cut -d' ' -f2); \
+	depends=$$(tools/debian_depends.sh $(BUILD_DIR)/korvanix); \
+	printf '%s\n' "Package: korvanix" "Version: $$version" "Architecture: $$(dpkg --print-architecture)" \
+	  "Maintainer: Korvanix developers <korvanix@localhost>" "Section: science" "Priority: optional" \
+	  "Depends: $$depends" "Description: celestial navigation and almanac program" \
+	  " Sight reduction and fixes, twilight, the bodies in view, passage planning, a sky" \
+	  " chart and a world map, in an 80x25 terminal." > $(DEB_DIR)/DEBIAN/control; \
+	dpkg-deb --root-owner-group --build $(DEB_DIR) $(BUILD_DIR)/korvanix_$${version}_$$(dpkg --print-architecture).deb
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

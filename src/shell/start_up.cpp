@@ -19,6 +19,7 @@
 #include "fix/fix_state.hpp"
 #include "platform/data_search.hpp"
 #include "platform/typed_file.hpp"
+#include "shell/command_line.hpp"
 #include "shell/configuration.hpp"
 #include "shell/data_loading.hpp"
 #include "shell/main_menu.hpp"
@@ -64,7 +65,9 @@ void startUp() {
   using astro::catalogue;
   platform::clearScreen();
   textAt(3, "Celestial Navigation Program");
-  textAt(4, "      KORVANIX v1.5         ");
+  std::string title = std::string("      KORVANIX v") + programVersion;
+  title.resize(28, ' ');
+  textAt(4, title.c_str());
   textAt(5, makersNotice);
   textAt(7, "    Map Version             ");
 

@@ -151,11 +151,17 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
     directory = root_ + "/empty";
     pathPrefix = root_ + "/data:";
     break;
+  case DataPlace::installed:
+    program = source;
+    directory = root_ + "/empty";
+    break;
   }
   std::error_code error;
-  fs::create_directories(fs::path(program).parent_path(), error);
-  fs::copy_file(source, program, fs::copy_options::overwrite_existing, error);
-  if (error) return testing::AssertionFailure() << "cannot copy " << source << ": " << error.message();
+  if (program != source) {
+    fs::create_directories(fs::path(program).parent_path(), error);
+    fs::copy_file(source, program, fs::copy_options::overwrite_existing, error);
+    if (error) return testing::AssertionFailure() << "cannot copy " << source << ": " << error.message();
+  }
   directory_ = directory;
 
   // "@" starts the clock at the given time and lets it run on. The printer the user has
