@@ -35,7 +35,9 @@ Cell shown[screenRows][screenColumns];
 bool shownValid = false;
 
 // Leaves the alternate screen with the cursor visible and the colours reset.
-constexpr char restoreSequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// A signal can come in the middle of a long write (a chart picture): CAN and ST first end
+// any escape sequence or sixel string left open, so the rest is not swallowed by it.
+constexpr char restoreSequence[] = "\x18\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l";
 
 void writeAll(const char* data, std::size_t length) {
   while (length > 0) {
@@ -258,17 +260,21 @@ void ringBell() { bellWanted = true; }
 
 void setScreenPresenter(ScreenPresenter presenter) { substitutePresenter = presenter; }
 
+bool catchUpWithTerminal() {
+  if (!isOpen || !(resized || continued)) return false;
+  if (continued) shownValid = false;
+  resized = 0;
+  continued = 0;
+  checkSize();
+  return true;
+}
+
 void presentScreen() {
   if (!isOpen) {
     if (substitutePresenter != nullptr) substitutePresenter();
     return;
   }
-  if (resized || continued) {
-    if (continued) shownValid = false;
-    resized = 0;
-    continued = 0;
-    checkSize();
-  }
+  catchUpWithTerminal();
   if (tooSmall) return;
   const TextScreen& screen = textScreen();
   std::string out;
@@ -322,11 +328,9 @@ int readTerminalBytes(uint8_t* buffer, int capacity, int timeoutMs) {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&fd, 1, timeoutMs);
   if (ready < 0) {
-    if (errno == EINTR) {
-      presentScreen(); // a resize: redraw at once
-      return 0;
-    }
-    return -1;
+    // A resize or a continue: the caller presents what is shown now (the text screen or
+    // a chart) before it waits again.
+    return errno == EINTR ? 0 : -1;
   }
   if (ready == 0) return 0;
   if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) {

@@ -28,6 +28,10 @@ using ScreenPresenter = void (*)();
 void setScreenPresenter(ScreenPresenter presenter);
 void ringBell();
 bool terminalTooSmall();
+// Takes note of a resize or of a continue after a stop since the last call: the size is
+// checked again (a terminal too small shows its notice) and true says that whatever is
+// shown must be drawn again whole.
+bool catchUpWithTerminal();
 
 // For the chart pictures drawn in the terminal: raw bytes to the terminal, a full redraw
 // of the text screen next time, and the terminal's size in cells and in pixels (false
