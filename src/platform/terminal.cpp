@@ -144,11 +144,9 @@ void appendRgb(std::string& out, unsigned rgb) {
   appendNumber(out, rgb & 0xFF);
 }
 
-void appendAttribute(std::string& out, uint8_t attr) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  out += "\x1b[0";
-  if (attr & blinkBit) out += ";5";
+// Foreground and background, each one of the 16 colours; a background of 8..15 is a
+// bright one (the text screen's attributes never ask for it).
+void appendColours(std::string& out, int fg, int bg) {
   if (trueColour) {
     out += ";38;2;";
     appendRgb(out, pcPaletteRgb[fg]);
@@ -158,8 +156,14 @@ void appendAttribute(std::string& out, uint8_t attr) {
     out += ';';
     appendNumber(out, static_cast<unsigned>(fg < 8 ? 30 + ansiOfPc[fg] : 90 + ansiOfPc[fg - 8]));
     out += ';';
-    appendNumber(out, static_cast<unsigned>(40 + ansiOfPc[bg]));
+    appendNumber(out, static_cast<unsigned>(bg < 8 ? 40 + ansiOfPc[bg] : 100 + ansiOfPc[bg - 8]));
   }
+}
+
+void appendAttribute(std::string& out, uint8_t attr) {
+  out += "\x1b[0";
+  if (attr & blinkBit) out += ";5";
+  appendColours(out, attr & 0x0F, (attr >> 4) & 0x07);
   out += 'm';
 }
 
@@ -312,6 +316,16 @@ void writeToTerminal(std::string_view bytes) {
 }
 
 void invalidateTerminalScreen() { shownValid = false; }
+
+std::string textAt(int column, int row, int foreground, int background, std::string_view utf8) {
+  std::string out;
+  appendCursorMove(out, column, row);
+  out += "\x1b[0";
+  appendColours(out, foreground & 0x0F, background & 0x0F);
+  out += 'm';
+  out += utf8;
+  return out;
+}
 
 void terminalSize(int& columns, int& rows) { querySize(columns, rows); }
 

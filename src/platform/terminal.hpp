@@ -38,6 +38,8 @@ bool catchUpWithTerminal();
 // when the terminal does not tell its pixels).
 void writeToTerminal(std::string_view bytes);
 void invalidateTerminalScreen();
+// The bytes that write `utf8` from a cell (1-based) in two of the 16 colours.
+std::string textAt(int column, int row, int foreground, int background, std::string_view utf8);
 void terminalSize(int& columns, int& rows);
 bool terminalPixelSize(int& width, int& height);
 

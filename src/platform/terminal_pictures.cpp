@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/chart_text_cells.hpp"
+#include "platform/cp437.hpp"
 #include "platform/graphics_surface.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pc_palette.hpp"
@@ -218,7 +221,10 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
     chafa_calc_canvas_geometry(surfaceWidth, surfaceHeight, &width, &height,
                                static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), TRUE, FALSE);
     chafa_canvas_config_set_geometry(config, width, height);
-    picture = printCanvas(config, scaledPixels(surface, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
+    // The texts become characters; their glyphs leave the symbols.
+    auto plain = std::make_unique<GraphSurface>(surface);
+    eraseRecordedTexts(*plain);
+    picture = printCanvas(config, scaledPixels(*plain, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
     // The terminal is in raw mode: a line feed alone does not return the carriage.
     std::string lines;
     for (char c : picture) {
@@ -226,6 +232,8 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
       lines += c;
     }
     picture = lines;
+    for (const CellText& text : layOutChartTexts(surface, width, height, columns, rows))
+      picture += textAt(text.column + 1, text.row + 1, text.colour, text.background, cp437TextToUtf8(text.text));
     out = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
   } else {
     const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : defaultCellWidth;
