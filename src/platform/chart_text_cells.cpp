@@ -46,6 +46,27 @@ private:
   std::vector<bool> taken_;
 };
 
+// Lines first (the title bar, the status lines: 20 characters or more written from the
+// left edge, taken with the pieces they are written in), so that names give way to them;
+// then the rest, each group in drawing order.
+std::vector<int> placingOrder(const GraphSurface& surface) {
+  const std::size_t count = static_cast<std::size_t>(surface.textCount);
+  std::vector<std::size_t> head(count);
+  std::vector<int> lineLength(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    head[i] = i;
+    for (std::size_t j = 0; j < i; ++j)
+      if (surface.texts[j].top == surface.texts[i].top && surface.texts[j].right + 1 == surface.texts[i].left)
+        head[i] = head[j];
+    lineLength[head[i]] += surface.texts[i].length;
+  }
+  std::vector<int> order;
+  for (bool lines : {true, false})
+    for (std::size_t i = 0; i < count; ++i)
+      if ((lineLength[head[i]] >= 20 && surface.texts[head[i]].left < 8) == lines) order.push_back(static_cast<int>(i));
+  return order;
+}
+
 } // namespace
 
 std::vector<CellText> layOutChartTexts(const GraphSurface& surface, int pictureColumns, int pictureRows, int columns,
@@ -54,7 +75,7 @@ std::vector<CellText> layOutChartTexts(const GraphSurface& surface, int pictureC
   if (pictureColumns <= 0 || pictureRows <= 0 || columns <= 0 || rows <= 0) return laid;
   CellGrid grid(columns, rows);
   std::vector<Placed> placed;
-  for (int i = 0; i < surface.textCount; ++i) {
+  for (int i : placingOrder(surface)) {
     const SurfaceText& t = surface.texts[i];
     const std::string text(t.text, t.length);
     const std::size_t first = text.find_first_not_of(' ');
@@ -102,6 +123,13 @@ std::vector<CellText> layOutChartTexts(const GraphSurface& surface, int pictureC
       }
       if (found) break;
     }
+    // Covering part of a name would leave a fragment that reads as another word: what
+    // this text covers goes whole.
+    if (!found)
+      std::erase_if(laid, [&](const CellText& earlier) {
+        return earlier.row == bestRow && earlier.column < bestColumn + length &&
+               bestColumn < earlier.column + static_cast<int>(earlier.text.size());
+      });
     grid.take(bestColumn, bestRow, length);
     placed.push_back({t.left, t.top, t.right, bestRow, bestColumn - lead, static_cast<int>(text.size()), trailing});
     laid.push_back({bestColumn, bestRow, t.colour, groundUnder(surface, t), shown.substr(0, static_cast<std::size_t>(length))});
