@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "astro/ephemeris.hpp"
 #include "platform/data_search.hpp"
 
 namespace shell {
@@ -19,9 +20,15 @@ void showVersion(std::string_view, CommandLineOutcome& outcome) {
   outcome.text = std::string("korvanix ") + programVersion + "\n";
 }
 
+void useClassicFormulas(std::string_view, CommandLineOutcome&) {
+  astro::setEphemerisMode(astro::EphemerisMode::classic);
+}
+
 constexpr std::array options{
     CommandLineOption{"--help", "", "show this help and exit", showHelp},
     CommandLineOption{"--version", "", "show the version and exit", showVersion},
+    CommandLineOption{"--classic", "", "the classic almanac formulas instead of the precise ephemeris",
+                      useClassicFormulas},
 };
 
 struct EnvironmentEntry {

@@ -21,7 +21,7 @@ TEST(CommandLine, HelpNamesEveryOptionTheDataSearchAndTheEnvironment) {
   const shell::CommandLineOutcome outcome = readArguments({"--help"});
   EXPECT_TRUE(outcome.stop);
   EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_EQ(outcome.text.rfind("Usage: korvanix [--help] [--version]\n", 0), 0u) << outcome.text;
+  EXPECT_EQ(outcome.text.rfind("Usage: korvanix [--help] [--version] [--classic]\n", 0), 0u) << outcome.text;
   for (const shell::CommandLineOption& option : shell::commandLineOptions())
     EXPECT_NE(outcome.text.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
   for (const char* text : {"the current directory, the PATH directories", "KORVANIX_GRAPHICS", "DISPLAY", "TZ",
