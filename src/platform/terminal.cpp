@@ -35,9 +35,9 @@ Cell shown[screenRows][screenColumns];
 bool shownValid = false;
 
 // Leaves the alternate screen with the cursor visible and the colours reset.
-// A signal can come in the middle of a long write (a chart picture): CAN and ST first end
-// any escape sequence or sixel string left open, so the rest is not swallowed by it.
-constexpr char restoreSequence[] = "\x18\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l";
+// A signal can come in the middle of a long write (a chart picture): CAN first ends any
+// escape sequence or sixel string left open, so the rest is not swallowed by it.
+constexpr char restoreSequence[] = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
 
 void writeAll(const char* data, std::size_t length) {
   while (length > 0) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <pthread.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -120,7 +122,27 @@ std::string sixelPicture(const GraphSurface& surface, int scale) {
   return out;
 }
 
+// The library draws with a pool of threads, started on first use; they inherit the
+// signal mask of the thread that starts them. Started with the terminal's signals blocked,
+// they never take a resize, stop or continue meant to wake the main thread's wait for keys.
+class TerminalSignalsHeld {
+public:
+  TerminalSignalsHeld() {
+    sigset_t held;
+    sigfillset(&held);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, sig);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~TerminalSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  TerminalSignalsHeld(const TerminalSignalsHeld&) = delete;
+  TerminalSignalsHeld& operator=(const TerminalSignalsHeld&) = delete;
+
+private:
+  sigset_t before_;
+};
+
 std::string printCanvas(ChafaCanvasConfig* config, const std::vector<uint8_t>& rgba, int width, int height) {
+  const TerminalSignalsHeld held;
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
   ChafaTermDb* db = chafa_term_db_get_default();

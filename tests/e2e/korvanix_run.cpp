@@ -77,6 +77,10 @@ KorvanixRun::KorvanixRun(const shell::Configuration& config) {
 }
 
 KorvanixRun::~KorvanixRun() {
+  // A program left stopped (a test of job control that failed half-way) would hold its
+  // terminal past the end of the tmux server: it is woken to take the hang-up.
+  const pid_t pid = programPid();
+  if (pid > 0 && exitStatus() < 0) ::kill(pid, SIGCONT);
   terminal_.reset(); // ends the program before its files go
   stopProcess(xterm_);
   std::error_code error;

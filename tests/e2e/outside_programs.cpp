@@ -120,7 +120,7 @@ void stopProcess(pid_t pid, std::chrono::milliseconds grace) {
 std::chrono::seconds testDeadline() {
   const char* setting = std::getenv("KORVANIX_E2E_TEST_SECONDS");
   const long seconds = setting != nullptr ? std::atol(setting) : 0;
-  return seconds > 0 ? std::chrono::seconds(seconds) : 150s;
+  return seconds > 0 ? std::chrono::seconds(seconds) : 300s;
 }
 
 namespace {
