@@ -7,7 +7,6 @@
 #include <csignal>
 #include <pthread.h>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -243,10 +242,12 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
     chafa_calc_canvas_geometry(surfaceWidth, surfaceHeight, &width, &height,
                                static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), TRUE, FALSE);
     chafa_canvas_config_set_geometry(config, width, height);
-    // The texts become characters; their glyphs leave the symbols.
-    auto plain = std::make_unique<GraphSurface>(surface);
-    eraseRecordedTexts(*plain);
-    picture = printCanvas(config, scaledPixels(*plain, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
+    // The texts become characters; their glyphs leave the symbols. The copy has a
+    // place of its own, the same on every drawing, so memory stays as it is.
+    static GraphSurface plain;
+    plain = surface;
+    eraseRecordedTexts(plain);
+    picture = printCanvas(config, scaledPixels(plain, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
     // The terminal is in raw mode: a line feed alone does not return the carriage.
     std::string lines;
     for (char c : picture) {
