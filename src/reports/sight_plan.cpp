@@ -62,18 +62,42 @@ bool spreadsWell(const double* azimuths, int count) {
   return count == 3 ? gap <= spreadGapThree && pair >= spreadPairThree : gap <= spreadGapFive;
 }
 
-// Calls `visit` with every combination of `size` indices below `count`.
-template <class Visit> void everyCombination(int count, int size, Visit visit) {
-  int index[5];
-  for (int k = 0; k < size; ++k) index[k] = k;
-  for (;;) {
-    visit(index);
-    int k = size - 1;
-    while (k >= 0 && index[k] == count - size + k) --k;
-    if (k < 0) return;
-    ++index[k];
-    for (int j = k + 1; j < size; ++j) index[j] = index[j - 1] + 1;
+// The sums of the normal matrix of rows (cos Zn, sin Zn, 1), carried down the search so
+// that each combination costs a few additions.
+struct NormalSums {
+  double cc = 0, cs = 0, ss = 0, c1 = 0, s1 = 0;
+  NormalSums plus(double c, double s) const { return NormalSums{cc + c * c, cs + c * s, ss + s * s, c1 + c, s1 + s}; }
+};
+
+// HDOP from the sums of `n` rows: the north and east diagonal of the inverse, by cofactors.
+double dilutionOf(const NormalSums& m, int n) {
+  const double det = m.cc * (m.ss * n - m.s1 * m.s1) - m.cs * (m.cs * n - m.s1 * m.c1) + m.c1 * (m.cs * m.s1 - m.ss * m.c1);
+  if (!(std::fabs(det) > 1e-9)) return std::numeric_limits<double>::infinity();
+  return std::sqrt((m.ss * n - m.s1 * m.s1) / det + (m.cc * n - m.c1 * m.c1) / det);
+}
+
+// Calls `visit(index, dilution)` with every combination of `size` of the `count` rows.
+template <class Visit> struct CombinationSearch {
+  const double* cosines;
+  const double* sines;
+  int count, size;
+  Visit& visit;
+  int index[5] = {};
+  void from(int depth, int start, const NormalSums& sums) {
+    if (depth == size) {
+      visit(index, dilutionOf(sums, size));
+      return;
+    }
+    for (int k = start; k <= count - (size - depth); ++k) {
+      index[depth] = k;
+      from(depth + 1, k + 1, sums.plus(cosines[k], sines[k]));
+    }
   }
+};
+
+template <class Visit> void everyCombination(const double* cosines, const double* sines, int count, int size, Visit visit) {
+  CombinationSearch<Visit> search{cosines, sines, count, size, visit};
+  search.from(0, 0, NormalSums{});
 }
 
 } // namespace
@@ -134,22 +158,9 @@ PlanCandidates planCandidates(double latitude, double longitude, double d) {
 }
 
 double dilutionWithBias(const double* azimuths, int count) {
-  // The normal matrix of rows (cos Zn, sin Zn, 1) and the north and east diagonal of its
-  // inverse, by cofactors.
-  double cc = 0, cs = 0, ss = 0, c1 = 0, s1 = 0;
-  for (int k = 0; k < count; ++k) {
-    const double c = cosDeg(azimuths[k]), s = sinDeg(azimuths[k]);
-    cc += c * c;
-    cs += c * s;
-    ss += s * s;
-    c1 += c;
-    s1 += s;
-  }
-  const double n = count;
-  const double det = cc * (ss * n - s1 * s1) - cs * (cs * n - s1 * c1) + c1 * (cs * s1 - ss * c1);
-  if (!(std::fabs(det) > 1e-9)) return std::numeric_limits<double>::infinity();
-  const double northNorth = (ss * n - s1 * s1) / det, eastEast = (cc * n - c1 * c1) / det;
-  return std::sqrt(northNorth + eastEast);
+  NormalSums sums;
+  for (int k = 0; k < count; ++k) sums = sums.plus(cosDeg(azimuths[k]), sinDeg(azimuths[k]));
+  return dilutionOf(sums, count);
 }
 
 BodySet bestSet(const PlanCandidates& candidates, int size) {
@@ -169,13 +180,18 @@ BodySet bestSet(const PlanCandidates& candidates, int size) {
   auto azimuthsOf = [&](const int* index, double* azimuths) {
     for (int k = 0; k < size; ++k) azimuths[k] = candidates.body[pool[index[k]]].zn;
   };
+  double cosines[planCandidateCapacity], sines[planCandidateCapacity];
+  for (int k = 0; k < poolCount; ++k) {
+    cosines[k] = cosDeg(candidates.body[pool[k]].zn);
+    sines[k] = sinDeg(candidates.body[pool[k]].zn);
+  }
   double lowest = std::numeric_limits<double>::infinity(), lowestSpread = lowest;
-  everyCombination(poolCount, size, [&](const int* index) {
+  everyCombination(cosines, sines, poolCount, size, [&](const int* index, double h) {
+    lowest = std::min(lowest, h);
+    if (h >= lowestSpread) return;
     double az[5];
     azimuthsOf(index, az);
-    const double h = dilutionWithBias(az, size);
-    lowest = std::min(lowest, h);
-    if (spreadsWell(az, size)) lowestSpread = std::min(lowestSpread, h);
+    if (spreadsWell(az, size)) lowestSpread = h;
   });
   if (!std::isfinite(lowest)) return best;
   const bool needSpread = std::isfinite(lowestSpread);
@@ -183,11 +199,11 @@ BodySet bestSet(const PlanCandidates& candidates, int size) {
 
   int bestOutside = 6;
   double bestMagnitudes = 0;
-  everyCombination(poolCount, size, [&](const int* index) {
+  everyCombination(cosines, sines, poolCount, size, [&](const int* index, double h) {
+    if (h > limit) return;
     double az[5];
     azimuthsOf(index, az);
-    const double h = dilutionWithBias(az, size);
-    if (h > limit || (needSpread && !spreadsWell(az, size))) return;
+    if (needSpread && !spreadsWell(az, size)) return;
     int outside = 0;
     double magnitudes = 0;
     for (int k = 0; k < size; ++k) {
