@@ -61,4 +61,17 @@ testing::AssertionResult openSkyViewFromMenu(const TerminalSession& t, bool allS
   return testing::AssertionSuccess();
 }
 
+bool projectSky(const View& v, double altitude, double azimuth, double& x, double& y) {
+  constexpr double pi = 3.14159265358979323846;
+  constexpr double zenithX = 319; // chart width div 2
+  const double zenithY = (v.topAltitude - 90) * skyChartHeight / v.altitudeRange;
+  const double theta = (azimuth - v.viewAzimuth) * pi / 180;
+  const double rho = skyChartHeight * (90 - altitude) / v.altitudeRange;
+  y = zenithY + rho * std::cos(theta);
+  x = zenithX + rho * std::sin(theta);
+  if (!(x > 0 && x < 639 && y > 0 && y < skyChartHeight)) return false;
+  y += skyChartTop;
+  return true;
+}
+
 } // namespace e2e

@@ -24,4 +24,17 @@ struct SkyQuery {
 };
 testing::AssertionResult openSkyViewFromMenu(const TerminalSession& terminal, bool allStars, const SkyQuery& query);
 
+// The sky view as its keys leave it: the azimuth up its centre line, the altitude at its
+// top edge and the altitudes it spans.
+struct View {
+  const char* name;
+  double viewAzimuth, topAltitude, altitudeRange;
+};
+constexpr int skyChartTop = 17;        // the chart area starts below the title bar
+constexpr double skyChartHeight = 420; // pixels
+
+// Where the sky view puts an altitude and azimuth (degrees), in picture pixels; false
+// off the chart.
+bool projectSky(const View& view, double altitude, double azimuth, double& x, double& y);
+
 } // namespace e2e

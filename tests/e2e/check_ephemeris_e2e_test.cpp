@@ -16,12 +16,6 @@ namespace {
 
 const std::string dashes(70, '-');
 
-std::string lastLine(const Screen& s) {
-  for (auto row = s.rows.rbegin(); row != s.rows.rend(); ++row)
-    if (!row->empty()) return *row;
-  return {};
-}
-
 // The rows of the report on the screen that starts with a row holding `first`, down to
 // its dashes; empty when it is not all there.
 std::vector<std::string> reportOn(const Screen& s, const std::string& first) {
@@ -66,7 +60,7 @@ TEST_P(CheckEphemerisWorking, PlanetWorkingPagesThenTheReportToAFile) {
   t.type("5");
   ASSERT_TRUE(t.waitUntil(
       [](const Screen& s) {
-        return startsWith(lastLine(s), "  Enter the Date") && lastLine(s).find("25/03/2026") != std::string::npos;
+        return startsWith(s.lastLine(), "  Enter the Date") && s.lastLine().find("25/03/2026") != std::string::npos;
       },
       "the date prompt offering the clock's date"));
   t.type("\r\r\r");
@@ -89,7 +83,7 @@ TEST_P(CheckEphemerisWorking, PlanetWorkingPagesThenTheReportToAFile) {
   ASSERT_TRUE(t.waitUntil(
       [&](const Screen& s) {
         shown = reportOn(s, "  Ephemera for the ");
-        return !shown.empty() && startsWith(lastLine(s), " Press F for output to file or P for printer");
+        return !shown.empty() && startsWith(s.lastLine(), " Press F for output to file or P for printer");
       },
       "the ephemeris report and the output question"));
   ASSERT_EQ(shown.size(), 6u);
@@ -133,14 +127,14 @@ TEST(DirectionOfSun, ClockOfferedAndTheBearingOfTheSunNearItsMeridian) {
   ASSERT_TRUE(session.answer("  Enter the Longitude", "0\r00\rE"));
   ASSERT_TRUE(t.waitUntil(
       [](const Screen& s) {
-        return startsWith(lastLine(s), "  Enter the Date") && lastLine(s).find("20/03/2026") != std::string::npos;
+        return startsWith(s.lastLine(), "  Enter the Date") && s.lastLine().find("20/03/2026") != std::string::npos;
       },
       "the date prompt offering the clock's date"));
   t.type("\r\r\r");
   ASSERT_TRUE(t.waitUntil(
       [](const Screen& s) {
-        return startsWith(lastLine(s), "  Enter the Time (Universal Time)") &&
-               lastLine(s).find(" : 12:07:") != std::string::npos;
+        return startsWith(s.lastLine(), "  Enter the Time (Universal Time)") &&
+               s.lastLine().find(" : 12:07:") != std::string::npos;
       },
       "the time prompt offering the clock's time"));
   t.type("\r\r\r");
@@ -149,7 +143,7 @@ TEST(DirectionOfSun, ClockOfferedAndTheBearingOfTheSunNearItsMeridian) {
   ASSERT_TRUE(t.waitUntil(
       [&](const Screen& s) {
         shown = reportOn(s, "The true direction of the Sun's centre");
-        return !shown.empty() && startsWith(lastLine(s), " Press F for output to file or P for printer");
+        return !shown.empty() && startsWith(s.lastLine(), " Press F for output to file or P for printer");
       },
       "the report and the output question"));
   ASSERT_EQ(shown.size(), 7u);

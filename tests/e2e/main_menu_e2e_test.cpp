@@ -46,7 +46,7 @@ TEST(MainMenu, RowsAfterStartUpHideTheFixChoices) {
       /* 13 */ "", // 8 Show Corrections
       /* 14 */ "", // 9 Show Sights
       /* 15 */ " 0  : Chart",
-      /* 16 */ "",
+      /* 16 */ " T  : Sight Planner",
       /* 17 */ " S  : Navigational Stars",
       /* 18 */ " C  : Constellations",
       /* 19 */ " P  : Places",

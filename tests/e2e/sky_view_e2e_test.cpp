@@ -21,29 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double pi = 3.14159265358979323846;
-constexpr int chartTop = 17;          // the chart area starts below the title bar
-constexpr double chartHeight = 420;   // pixels
-constexpr double zenithX = 319;       // chart width div 2
 constexpr uint32_t white = 0xFFFFFF, yellow = 0xFFFF55, lightGrey = 0xAAAAAA, lightCyan = 0x55FFFF;
-
-// The view as the chart's keys leave it.
-struct View {
-  const char* name;
-  double viewAzimuth, topAltitude, altitudeRange;
-};
-
-// Where the chart puts an altitude and azimuth (degrees), in picture pixels; false off
-// the chart.
-bool project(const View& v, double altitude, double azimuth, double& x, double& y) {
-  const double zenithY = (v.topAltitude - 90) * chartHeight / v.altitudeRange;
-  const double theta = (azimuth - v.viewAzimuth) * pi / 180;
-  const double rho = chartHeight * (90 - altitude) / v.altitudeRange;
-  y = zenithY + rho * std::cos(theta);
-  x = zenithX + rho * std::sin(theta);
-  if (!(x > 0 && x < 639 && y > 0 && y < chartHeight)) return false;
-  y += chartTop;
-  return true;
-}
 
 testing::AssertionResult savedPicture(const KorvanixRun& run, int number, RgbPicture& picture) {
   return savedPicture(run.workingDirectory() + "/korvanix-chart-" + std::to_string(number) + ".png", picture);
@@ -105,8 +83,8 @@ int checkBrightestStars(const RgbPicture& picture, const View& view, const sky::
     if (seen.altitude < 10) continue;
     if (++above > 10) break;
     double x = 0, y = 0;
-    if (!project(view, seen.altitude, seen.azimuth, x, y)) continue;
-    if (x < 8 || x > 631 || y < chartTop + 8 || y > chartTop + chartHeight - 8) continue;
+    if (!projectSky(view, seen.altitude, seen.azimuth, x, y)) continue;
+    if (x < 8 || x > 631 || y < skyChartTop + 8 || y > skyChartTop + skyChartHeight - 8) continue;
     double cx = 0, cy = 0;
     const std::string star = sky::navigationalStarName(number);
     if (!discCentre(picture, x, y, 5, cx, cy)) {
@@ -204,7 +182,7 @@ double litShare(const RgbPicture& p, double x, double y) {
 void expectPhaseDrawn(const RgbPicture& picture, const View& view, const sky::Place& place, const sky::Instant& when) {
   const sky::Seen moon = sky::moon(place, when, air), sun = sky::sun(place, when, air);
   double x = 0, y = 0;
-  ASSERT_TRUE(project(view, moon.altitude, moon.azimuth, x, y)) << "the Moon is on the chart";
+  ASSERT_TRUE(projectSky(view, moon.altitude, moon.azimuth, x, y)) << "the Moon is on the chart";
   const int phase = phaseClass(separation(moon, sun));
   // The lit share of each class, from new (the outline alone) to full.
   const double low[] = {0.05, 0.1, 0.25, 0.42, 0.58, 0.9}, high[] = {0.3, 0.35, 0.45, 0.58, 0.92, 1.1};
@@ -236,10 +214,10 @@ TEST(SkyViewOnTheSky, MoonByNightAndSunAndMoonByDay) {
   const View south{"south", 180, 90, 90};
   const sky::Seen sun = sky::sun(place, afternoon, air);
   double x = 0, y = 0;
-  ASSERT_TRUE(project(south, sun.altitude, sun.azimuth, x, y));
+  ASSERT_TRUE(projectSky(south, sun.altitude, sun.azimuth, x, y));
   EXPECT_GT(colourWithin(picture, x, y, 17, yellow), 850) << "a filled disc in the Sun colour";
   EXPECT_EQ(picture.at(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))), yellow);
-  EXPECT_EQ(picture.at(20, chartTop + 25), 0x5555FFu) << "the day sky";
+  EXPECT_EQ(picture.at(20, skyChartTop + 25), 0x5555FFu) << "the day sky";
   expectPhaseDrawn(picture, south, place, afternoon);
   r.run.terminal().keys({"Escape"});
 }
@@ -257,11 +235,11 @@ TEST(SkyViewOnTheSky, CrossHairFindsSirius) {
   ASSERT_NE(sirius, 0);
   const sky::Seen seen = sky::navigationalStar(sirius, marchPlace, marchInstant, air);
   double x = 0, y = 0;
-  ASSERT_TRUE(project(south, seen.altitude, seen.azimuth, x, y));
+  ASSERT_TRUE(projectSky(south, seen.altitude, seen.azimuth, x, y));
   EXPECT_EQ(colourWithin(picture, x + 14, y + 3, 8, lightCyan), 0) << "no name before the cross-hair";
   // The cross-hair starts at (319, 210) of the chart and moves 10 pixels a key; stop
   // a few pixels short of the star and let the search find it.
-  const int right = static_cast<int>((x - 319) / 10), down = static_cast<int>((y - chartTop - 210) / 10);
+  const int right = static_cast<int>((x - 319) / 10), down = static_cast<int>((y - skyChartTop - 210) / 10);
   t.keys({"."});
   for (int i = 0; i < std::abs(right); ++i) t.keys({right > 0 ? "Right" : "Left"});
   for (int i = 0; i < std::abs(down); ++i) t.keys({down > 0 ? "Down" : "Up"});

@@ -29,6 +29,12 @@ int Screen::rowHolding(std::string_view text) const {
   return 0;
 }
 
+std::string Screen::lastLine() const {
+  for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+    if (!r->empty()) return *r;
+  return {};
+}
+
 std::string Screen::text() const {
   std::ostringstream out;
   for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -26,6 +26,7 @@ struct Screen {
   bool contains(std::string_view text) const;
   int rowHolding(std::string_view text) const; // first row that holds `text`, 0 when none
   std::string text() const; // numbered rows, for failure messages
+  std::string lastLine() const; // the last row that is not empty
 };
 
 // The row tmux shows for `text` written from `column` (1-based) of an otherwise empty row.
