@@ -605,8 +605,10 @@ void enterHeight(int column, int row, double& metres, uint8_t& heightUnit) {
   }
 }
 
-char askChoice(std::string_view text, std::string_view allowed) {
-  promptText(text);
+namespace {
+// One key of `allowed` (Enter standing for `offered` when there is one), upper-cased and
+// written after the prompt.
+char readChoice(std::string_view allowed, char offered) {
   uint8_t key = 0;
   for (;;) {
     key = platform::readKeyByte();
@@ -617,31 +619,25 @@ char askChoice(std::string_view text, std::string_view allowed) {
       continue;
     }
     if (key == keyCtrlC) fatalStop("Program terminated by user");
+    if (key == keyEnter && offered != 0) key = static_cast<uint8_t>(offered);
     if (allowed.find(static_cast<char>(key)) != std::string_view::npos) break;
   }
   const char choice = upperLetter(key);
   putLine(std::string(1, choice));
   return choice;
 }
+} // namespace
+
+char askChoice(std::string_view text, std::string_view allowed) {
+  promptText(text);
+  return readChoice(allowed, 0);
+}
 
 char askChoiceOffered(std::string_view text, std::string_view allowed, char offered) {
   promptText(text);
   put(std::string(1, offered));
   platform::gotoXY(platform::whereX() - 1, platform::whereY());
-  uint8_t key = 0;
-  for (;;) {
-    key = platform::readKeyByte();
-    if (key == 0) {
-      if (platform::keysWaiting() > 0) platform::readKeyByte();
-      continue;
-    }
-    if (key == keyCtrlC) fatalStop("Program terminated by user");
-    if (key == keyEnter) key = static_cast<uint8_t>(offered);
-    if (allowed.find(static_cast<char>(key)) != std::string_view::npos) break;
-  }
-  const char choice = upperLetter(key);
-  putLine(std::string(1, choice));
-  return choice;
+  return readChoice(allowed, offered);
 }
 
 int enterInteger(std::string_view text, std::string_view rangeMessage, int lowest, int highest) {

@@ -47,6 +47,7 @@ struct Sight {
   double Zn = 0;
   double intercept = 0; // minutes of arc, positive toward the body
   bool included = false;
+  bool fromAlmanac = false; // GHA and declination typed from a printed almanac
 };
 
 constexpr int maxSights = 30;

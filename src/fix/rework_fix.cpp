@@ -1,5 +1,7 @@
 #include "fix/rework_fix.hpp"
 
+#include "fix/sight_log.hpp"
+
 #include "console/angle_text.hpp"
 #include "console/field_input.hpp"
 #include "console/keyboard.hpp"
@@ -142,6 +144,7 @@ void reworkFix() {
     fixData.FixLat = fixData.DRLat;
     fixData.FixLong = fixData.DRLong;
     runFixProcedure(FixProcedure::rework);
+    logComputedFix(lastFixSteps());
     showSights();
     showFix();
   }

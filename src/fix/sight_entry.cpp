@@ -1,5 +1,7 @@
 #include "fix/sight_entry.hpp"
 
+#include "fix/sight_log.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -235,6 +237,7 @@ void inputSight(const FixData& fixAtStart, const ObsCorrections& conditionsAtSta
     reports::observationReport(s);
   } while (changeDetails());
   s.included = true;
+  logSight(s, conditions);
 }
 
 void takeFix() {
@@ -285,6 +288,7 @@ void takeFix() {
   if (sightCount == maxSights) console::putLine();
 
   runFixProcedure(FixProcedure::takeFix);
+  logComputedFix(lastFixSteps());
   showSights();
   showFix();
   enteringFix = false;

@@ -22,6 +22,7 @@ constexpr double rad2deg = 180 / astro::pi;
 void getEphemeris(Sight& s) {
   console::put("  Do you want to enter the Almanac data  ");
   const bool almanacWanted = !console::askNo();
+  s.fromAlmanac = almanacWanted && s.sightType != circumpolarSight;
   // The pole star's altitude needs no GHA from an almanac: its figures are always computed.
   if (almanacWanted && s.sightType == circumpolarSight) {
     console::putLine("  No almanac data for the pole star: its figures are computed");

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "astro/ephemeris.hpp"
+#include "fix/log_replay.hpp"
 #include "platform/data_search.hpp"
 
 namespace shell {
@@ -24,11 +25,17 @@ void useClassicFormulas(std::string_view, CommandLineOutcome&) {
   astro::setEphemerisMode(astro::EphemerisMode::classic);
 }
 
+void logSights(std::string_view path, CommandLineOutcome& outcome) { outcome.sightLogPath = path; }
+
+void replaySightLog(std::string_view path, CommandLineOutcome&) { fix::replayLogPath = path; }
+
 constexpr std::array options{
     CommandLineOption{"--help", "", "show this help and exit", showHelp},
     CommandLineOption{"--version", "", "show the version and exit", showVersion},
     CommandLineOption{"--classic", "", "the classic almanac formulas instead of the precise ephemeris",
                       useClassicFormulas},
+    CommandLineOption{"--log", "FILE", "append every sight taken and every fix computed to FILE (CSV)", logSights},
+    CommandLineOption{"--replay", "FILE", "take up the last fix of a sight log at start", replaySightLog},
 };
 
 struct EnvironmentEntry {

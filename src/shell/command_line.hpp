@@ -14,6 +14,7 @@ struct CommandLineOutcome {
   bool stop = false;
   int exitStatus = 0;
   std::string text;
+  std::string sightLogPath; // --log: opened before the terminal is taken
 };
 
 struct CommandLineOption {

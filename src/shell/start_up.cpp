@@ -18,6 +18,7 @@
 #include "console/output_stream.hpp"
 #include "console/units.hpp"
 #include "fix/fix_state.hpp"
+#include "fix/log_replay.hpp"
 #include "platform/data_search.hpp"
 #include "platform/typed_file.hpp"
 #include "shell/command_line.hpp"
@@ -173,6 +174,7 @@ void runProgram() {
   astro::precessionRates();
   astro::almanacCheck = false;
   fix::resetFixState();
+  fix::replayLogAtStart();
   charts::initGraphics();
 
   screenWindow = platform::currentWindow();

@@ -21,6 +21,7 @@
 #include "astro/stars.hpp"
 #include "astro/sun_moon.hpp"
 #include "data_writer.hpp"
+#include "support/committed_sky.hpp"
 #include "platform/typed_file.hpp"
 #include "shell/configuration.hpp"
 #include "shell/data_loading.hpp"
@@ -31,27 +32,8 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double firstDay = -18262.5; // 1950 January 1
 constexpr double lastDay = 18627.5;   // 2051 January 1
 
-class PreciseEphemeris : public testing::Test {
+class PreciseEphemeris : public testsupport::CommittedSkyTest {
 protected:
-  static void SetUpTestSuite() {
-    savedConstants = astro::constants;
-    savedConfig = shell::config;
-    savedBlocks = std::make_unique<astro::CatalogueBlocks>(astro::catalogue);
-    ASSERT_TRUE(datawriter::loadSkyData(std::string(KORVANIX_SOURCE_DIR) + "/data/"));
-    ASSERT_EQ(shell::readEphemerisFile(std::string(KORVANIX_SOURCE_DIR) + "/data/EPHEM.BIN"), "");
-    swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
-  }
-  // Other tests of this process compute with the classic formulas alone.
-  static void TearDownTestSuite() {
-    astro::markEphemerisTablesLoaded(false);
-    astro::constants = savedConstants;
-    shell::config = savedConfig;
-    astro::catalogue = *savedBlocks;
-    astro::decodeCatalogues();
-  }
-  static inline std::unique_ptr<astro::CatalogueBlocks> savedBlocks;
-  static inline astro::AlmanacConstants savedConstants;
-  static inline shell::Configuration savedConfig;
   void SetUp() override { astro::setEphemerisMode(astro::EphemerisMode::precise); }
   void TearDown() override { astro::setEphemerisMode(astro::EphemerisMode::precise); }
 };

@@ -16,6 +16,7 @@
 #include "astro/ephemeris_tables.hpp"
 #include "astro/precise_places.hpp"
 #include "data_writer.hpp"
+#include "support/committed_sky.hpp"
 #include "reports/sight_planner.hpp"
 #include "shell/configuration.hpp"
 #include "shell/data_loading.hpp"
@@ -24,28 +25,7 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-class SightPlanTest : public testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    savedConstants = astro::constants;
-    savedConfig = shell::config;
-    savedBlocks = std::make_unique<astro::CatalogueBlocks>(astro::catalogue);
-    ASSERT_TRUE(datawriter::loadSkyData(std::string(KORVANIX_SOURCE_DIR) + "/data/"));
-    ASSERT_EQ(shell::readEphemerisFile(std::string(KORVANIX_SOURCE_DIR) + "/data/EPHEM.BIN"), "");
-    swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
-  }
-  // Other tests of this process compute with the formulas and catalogues of their fixtures.
-  static void TearDownTestSuite() {
-    astro::markEphemerisTablesLoaded(false);
-    astro::constants = savedConstants;
-    shell::config = savedConfig;
-    astro::catalogue = *savedBlocks;
-    astro::decodeCatalogues();
-  }
-  static inline astro::AlmanacConstants savedConstants;
-  static inline shell::Configuration savedConfig;
-  static inline std::unique_ptr<astro::CatalogueBlocks> savedBlocks;
-};
+class SightPlanTest : public testsupport::CommittedSkyTest {};
 
 // Where the Swiss Ephemeris puts a body for the planner's arithmetic: Hc and Zn from its
 // apparent place of date and its sidereal time, for the same Delta T.

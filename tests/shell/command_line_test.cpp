@@ -21,7 +21,9 @@ TEST(CommandLine, HelpNamesEveryOptionTheDataSearchAndTheEnvironment) {
   const shell::CommandLineOutcome outcome = readArguments({"--help"});
   EXPECT_TRUE(outcome.stop);
   EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_EQ(outcome.text.rfind("Usage: korvanix [--help] [--version] [--classic]\n", 0), 0u) << outcome.text;
+  EXPECT_EQ(outcome.text.rfind("Usage: korvanix [--help] [--version] [--classic] [--log FILE] [--replay FILE]\n", 0),
+            0u)
+      << outcome.text;
   for (const shell::CommandLineOption& option : shell::commandLineOptions())
     EXPECT_NE(outcome.text.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
   for (const char* text : {"the current directory, the PATH directories", "KORVANIX_GRAPHICS", "DISPLAY", "TZ",
@@ -48,6 +50,7 @@ TEST(CommandLine, AnyOtherArgumentGivesTheUsageAndStatus2) {
       {{"--versions"}, "korvanix: unknown argument '--versions'\n"},
       {{"--help=yes"}, "korvanix: --help takes no value\n"},
       {{"DATA.BIN", "--help"}, "korvanix: unknown argument 'DATA.BIN'\n"},
+      {{"--log"}, "korvanix: --log needs FILE\n"},
   };
   for (const Case& c : cases) {
     const shell::CommandLineOutcome outcome = readArguments(c.arguments);
@@ -57,6 +60,15 @@ TEST(CommandLine, AnyOtherArgumentGivesTheUsageAndStatus2) {
   }
   // The first word that ends the program decides.
   EXPECT_EQ(readArguments({"--version", "extra"}).exitStatus, 0);
+}
+
+TEST(CommandLine, AnOptionTakesItsValueAsTheNextWordOrAfterAnEqualsSign) {
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{"--log", "sights.csv"}, std::vector<const char*>{"--log=sights.csv"}}) {
+    const shell::CommandLineOutcome outcome = readArguments(arguments);
+    EXPECT_FALSE(outcome.stop) << outcome.text;
+    EXPECT_EQ(outcome.sightLogPath, "sights.csv");
+  }
 }
 
 } // namespace
