@@ -53,7 +53,11 @@ constexpr EnvironmentEntry environment[] = {
 };
 
 CommandLineOutcome usageFault(const std::string& fault) {
-  return {true, 2, "korvanix: " + fault + "\n" + usageText() + "Try 'korvanix --help' for more.\n"};
+  CommandLineOutcome outcome;
+  outcome.stop = true;
+  outcome.exitStatus = 2;
+  outcome.text = "korvanix: " + fault + "\n" + usageText() + "Try 'korvanix --help' for more.\n";
+  return outcome;
 }
 
 } // namespace
