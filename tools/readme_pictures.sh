@@ -17,7 +17,9 @@ export DISPLAY=:77
 sleep 1
 
 cd "$work"
-xterm -geometry 120x46 -fa "DejaVu Sans Mono" -fs 10 -T korvanix-pictures \
+# 80 x 25, the program's own screen size: the terminal picture shows what a navigator
+# sees in an ordinary terminal without pixel graphics.
+xterm -geometry 80x25 -fa "DejaVu Sans Mono" -fs 13 -T korvanix-pictures \
   -e env KORVANIX_GRAPHICS=terminal "$build/korvanix" &
 sleep 2
 window=$(xdotool search --name korvanix-pictures | head -n 1)
@@ -40,5 +42,5 @@ say i; say q; say " " 3
 key F10 2
 cp korvanix-chart-1.png "$out/sky-view.png"
 key space 3
-import -window "$window" "$out/sky-view-terminal.png"
+timeout 30 import -window "$window" "$out/sky-view-terminal.png"
 key Escape 1

@@ -28,7 +28,6 @@ void askPosition(double& latitude, double& longitude) {
 
 void askDate(astro::CalDate& date) {
   prompted("Date", [&](int c, int r) { console::enterDate(c, r, date); });
-  shell::setZoneAndSummer(date);
 }
 
 void askTimeNow(double& time) {

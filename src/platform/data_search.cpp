@@ -83,8 +83,11 @@ std::string installedDataDirectory() {
   if (slash == std::string::npos) return {};
   const std::string dir = exe.substr(0, slash + 1);
   if (isDirectory(dir + "data")) return dir + "data";
-  if (isDirectory(dir + "../share/korvanix")) return dir + "../share/korvanix";
-  return {};
+  if (!isDirectory(dir + "../share/korvanix")) return {};
+  // Named without the "..", as a navigator would type it.
+  char resolved[PATH_MAX];
+  if (::realpath((dir + "../share/korvanix").c_str(), resolved) != nullptr) return resolved;
+  return dir + "../share/korvanix";
 }
 
 std::string dataSearchDescription() {

@@ -192,6 +192,14 @@ void presentDisplay() {
     break;
   case ChartPresenter::terminalPixels:
   case ChartPresenter::terminalSymbols: {
+    // After a stop or a resize the terminal's screen is not the chart any more; a
+    // terminal too small for the text screens is too small for the chart as well, and
+    // shows the same notice until it is enlarged.
+    if (catchUpWithTerminal()) {
+      surfaceShown = false;
+      if (!terminalTooSmall()) clearTerminalPicture(terminal);
+    }
+    if (terminalTooSmall()) break;
     int columns = 0, rows = 0;
     terminalSize(columns, rows);
     if (!surfaceShown || surface.changes != shownChanges || columns != shownColumns || rows != shownRows) {

@@ -153,10 +153,51 @@ void fillRectangle(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int t = std::max(std::min(y1, y2) + oy, top), b = std::min(std::max(y1, y2) + oy, bottom);
   for (int y = t; y <= b; ++y)
     for (int x = l; x <= r; ++x) surface.pixels[y][x] = colour;
+  forgetSurfaceTexts(l, t, r, b);
   surfaceChanged();
 }
 
 } // namespace
+
+void recordSurfaceText(int left, int top, int right, int bottom, uint8_t colour, std::string_view text) {
+  if (text.size() > static_cast<std::size_t>(surfaceTextLength)) text = text.substr(0, surfaceTextLength);
+  // Black on the black ground is how a text is rubbed out.
+  if (colour == 0) {
+    for (int i = 0; i < surface.textCount;) {
+      const SurfaceText& t = surface.texts[i];
+      if (t.left <= right && left <= t.right && t.top <= bottom && top <= t.bottom)
+        std::copy(surface.texts + i + 1, surface.texts + surface.textCount, surface.texts + i), --surface.textCount;
+      else
+        ++i;
+    }
+    return;
+  }
+  SurfaceText* slot = nullptr;
+  for (int i = 0; i < surface.textCount && slot == nullptr; ++i)
+    if (surface.texts[i].left == left && surface.texts[i].top == top) slot = &surface.texts[i];
+  if (slot == nullptr) {
+    if (surface.textCount == surfaceTextCapacity) return;
+    slot = &surface.texts[surface.textCount++];
+  }
+  slot->left = static_cast<int16_t>(left);
+  slot->top = static_cast<int16_t>(top);
+  slot->right = static_cast<int16_t>(right);
+  slot->bottom = static_cast<int16_t>(bottom);
+  slot->colour = colour;
+  slot->length = static_cast<uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), slot->text);
+}
+
+void forgetSurfaceTexts(int left, int top, int right, int bottom) {
+  int kept = 0;
+  for (int i = 0; i < surface.textCount; ++i) {
+    const SurfaceText& t = surface.texts[i];
+    const int middleX = (t.left + t.right) / 2, middleY = (t.top + t.bottom) / 2;
+    if (middleX >= left && middleX <= right && middleY >= top && middleY <= bottom) continue;
+    surface.texts[kept++] = t;
+  }
+  surface.textCount = kept;
+}
 
 GraphSurface& graphSurface() { return surface; }
 
@@ -195,6 +236,7 @@ void graphDefaults() {
 
 void clearDevice() {
   for (auto& row : surface.pixels) std::fill(std::begin(row), std::end(row), uint8_t{0});
+  surface.textCount = 0;
   surface.x = surface.y = 0;
   surfaceChanged();
 }
@@ -214,6 +256,7 @@ void clearViewPort() {
   const ViewPort& v = surface.view;
   for (int y = v.top; y <= v.bottom; ++y)
     for (int x = v.left; x <= v.right; ++x) surface.pixels[y][x] = 0;
+  forgetSurfaceTexts(v.left, v.top, v.right, v.bottom);
   surface.x = surface.y = 0;
   surfaceChanged();
 }

@@ -4,6 +4,7 @@
 // counter-clockwise from the right (screen y grows downward).
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -26,8 +27,26 @@ struct GraphImage {
   uint8_t pixels[imagePixelCapacity] = {};
 };
 
+// A text drawn on the surface, kept so that a presenter without pixels (the terminal's
+// symbols) can write it as characters: its glyphs' box in absolute pixels, its colour
+// and its characters (code page 437), as far as they were drawn inside the clipping.
+constexpr int surfaceTextLength = 80;
+constexpr int surfaceTextCapacity = 1024;
+
+struct SurfaceText {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+  uint8_t colour = 0;
+  uint8_t length = 0;
+  char text[surfaceTextLength] = {};
+};
+
 struct GraphSurface {
   uint8_t pixels[surfaceHeight][surfaceWidth] = {};
+  // In drawing order. A text drawn at the place of another replaces it; clearing or
+  // filling the area under a text, or writing over it in black, forgets it. When the
+  // table is full, further texts stay pixels only.
+  SurfaceText texts[surfaceTextCapacity];
+  int textCount = 0;
   ViewPort view;
   uint8_t colour = 15;
   uint8_t fillColour = 15;
@@ -76,6 +95,11 @@ void pieSlice(int x, int y, int startAngle, int endAngle, int radius);
 int imageSize(int left, int top, int right, int bottom); // bytes; 0 when too large
 void getImage(int left, int top, int right, int bottom, GraphImage& image);
 void putImage(int x, int y, const GraphImage& image, PutMode mode);
+
+// Notes a text drawn on the surface (absolute pixels; see SurfaceText).
+void recordSurfaceText(int left, int top, int right, int bottom, uint8_t colour, std::string_view text);
+// Forgets the texts whose middle lies in the rectangle (absolute pixels).
+void forgetSurfaceTexts(int left, int top, int right, int bottom);
 
 // Marks the surface changed for the presenters (text drawing uses it too).
 void surfaceChanged();

@@ -54,6 +54,30 @@ bool loadSmallFont() {
   return false;
 }
 
+// The characters of a text that fall whole inside the drawable area, recorded with the
+// box they take (viewport-relative `left` and `top`).
+void recordDrawnText(int left, int top, int cellWidth, int height, uint8_t colour, std::string_view text) {
+  const GraphSurface& surface = graphSurface();
+  const ViewPort& view = surface.view;
+  int areaLeft = 0, areaTop = 0, areaRight = surfaceWidth - 1, areaBottom = surfaceHeight - 1;
+  if (view.clip) {
+    areaLeft = std::max(areaLeft, view.left);
+    areaTop = std::max(areaTop, view.top);
+    areaRight = std::min(areaRight, view.right);
+    areaBottom = std::min(areaBottom, view.bottom);
+  }
+  const int absoluteLeft = left + view.left, absoluteTop = top + view.top;
+  const int middleY = absoluteTop + height / 2;
+  if (text.empty() || cellWidth <= 0 || middleY < areaTop || middleY > areaBottom) return;
+  std::size_t first = 0, end = text.size();
+  while (first < end && absoluteLeft + static_cast<int>(first) * cellWidth < areaLeft) ++first;
+  while (end > first && absoluteLeft + static_cast<int>(end) * cellWidth - 1 > areaRight) --end;
+  if (first == end) return;
+  recordSurfaceText(absoluteLeft + static_cast<int>(first) * cellWidth, absoluteTop,
+                    absoluteLeft + static_cast<int>(end) * cellWidth - 1, absoluteTop + height - 1, colour,
+                    text.substr(first, end - first));
+}
+
 } // namespace
 
 void setFontDirectory(std::string_view directory) { fontDirectory = directory; }
@@ -100,6 +124,7 @@ void outTextXY(int x, int y, std::string_view text) {
   const int left = settings.horizontal == leftText ? x : settings.horizontal == centreText ? x - width / 2 : x - width;
   const int top = settings.vertical == topText ? y : settings.vertical == middleText ? y - height / 2 : y - height;
   const uint8_t colour = static_cast<uint8_t>(getColor());
+  recordDrawnText(left, top, font.width * sx, height, colour, text);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const uint8_t ch = static_cast<uint8_t>(text[i]);
     const int cellLeft = left + static_cast<int>(i) * font.width * sx;

@@ -35,7 +35,9 @@ Cell shown[screenRows][screenColumns];
 bool shownValid = false;
 
 // Leaves the alternate screen with the cursor visible and the colours reset.
-constexpr char restoreSequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// A signal can come in the middle of a long write (a chart picture): CAN first ends any
+// escape sequence or sixel string left open, so the rest is not swallowed by it.
+constexpr char restoreSequence[] = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
 
 void writeAll(const char* data, std::size_t length) {
   while (length > 0) {
@@ -142,11 +144,9 @@ void appendRgb(std::string& out, unsigned rgb) {
   appendNumber(out, rgb & 0xFF);
 }
 
-void appendAttribute(std::string& out, uint8_t attr) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  out += "\x1b[0";
-  if (attr & blinkBit) out += ";5";
+// Foreground and background, each one of the 16 colours; a background of 8..15 is a
+// bright one (the text screen's attributes never ask for it).
+void appendColours(std::string& out, int fg, int bg) {
   if (trueColour) {
     out += ";38;2;";
     appendRgb(out, pcPaletteRgb[fg]);
@@ -156,8 +156,14 @@ void appendAttribute(std::string& out, uint8_t attr) {
     out += ';';
     appendNumber(out, static_cast<unsigned>(fg < 8 ? 30 + ansiOfPc[fg] : 90 + ansiOfPc[fg - 8]));
     out += ';';
-    appendNumber(out, static_cast<unsigned>(40 + ansiOfPc[bg]));
+    appendNumber(out, static_cast<unsigned>(bg < 8 ? 40 + ansiOfPc[bg] : 100 + ansiOfPc[bg - 8]));
   }
+}
+
+void appendAttribute(std::string& out, uint8_t attr) {
+  out += "\x1b[0";
+  if (attr & blinkBit) out += ";5";
+  appendColours(out, attr & 0x0F, (attr >> 4) & 0x07);
   out += 'm';
 }
 
@@ -258,17 +264,21 @@ void ringBell() { bellWanted = true; }
 
 void setScreenPresenter(ScreenPresenter presenter) { substitutePresenter = presenter; }
 
+bool catchUpWithTerminal() {
+  if (!isOpen || !(resized || continued)) return false;
+  if (continued) shownValid = false;
+  resized = 0;
+  continued = 0;
+  checkSize();
+  return true;
+}
+
 void presentScreen() {
   if (!isOpen) {
     if (substitutePresenter != nullptr) substitutePresenter();
     return;
   }
-  if (resized || continued) {
-    if (continued) shownValid = false;
-    resized = 0;
-    continued = 0;
-    checkSize();
-  }
+  catchUpWithTerminal();
   if (tooSmall) return;
   const TextScreen& screen = textScreen();
   std::string out;
@@ -307,6 +317,16 @@ void writeToTerminal(std::string_view bytes) {
 
 void invalidateTerminalScreen() { shownValid = false; }
 
+std::string textAt(int column, int row, int foreground, int background, std::string_view utf8) {
+  std::string out;
+  appendCursorMove(out, column, row);
+  out += "\x1b[0";
+  appendColours(out, foreground & 0x0F, background & 0x0F);
+  out += 'm';
+  out += utf8;
+  return out;
+}
+
 void terminalSize(int& columns, int& rows) { querySize(columns, rows); }
 
 bool terminalPixelSize(int& width, int& height) {
@@ -322,11 +342,9 @@ int readTerminalBytes(uint8_t* buffer, int capacity, int timeoutMs) {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&fd, 1, timeoutMs);
   if (ready < 0) {
-    if (errno == EINTR) {
-      presentScreen(); // a resize: redraw at once
-      return 0;
-    }
-    return -1;
+    // A resize or a continue: the caller presents what is shown now (the text screen or
+    // a chart) before it waits again.
+    return errno == EINTR ? 0 : -1;
   }
   if (ready == 0) return 0;
   if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) {

@@ -28,12 +28,18 @@ using ScreenPresenter = void (*)();
 void setScreenPresenter(ScreenPresenter presenter);
 void ringBell();
 bool terminalTooSmall();
+// Takes note of a resize or of a continue after a stop since the last call: the size is
+// checked again (a terminal too small shows its notice) and true says that whatever is
+// shown must be drawn again whole.
+bool catchUpWithTerminal();
 
 // For the chart pictures drawn in the terminal: raw bytes to the terminal, a full redraw
 // of the text screen next time, and the terminal's size in cells and in pixels (false
 // when the terminal does not tell its pixels).
 void writeToTerminal(std::string_view bytes);
 void invalidateTerminalScreen();
+// The bytes that write `utf8` from a cell (1-based) in two of the 16 colours.
+std::string textAt(int column, int row, int foreground, int background, std::string_view utf8);
 void terminalSize(int& columns, int& rows);
 bool terminalPixelSize(int& width, int& height);
 

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <pthread.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/chart_text_cells.hpp"
+#include "platform/cp437.hpp"
 #include "platform/graphics_surface.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pc_palette.hpp"
@@ -117,7 +121,27 @@ std::string sixelPicture(const GraphSurface& surface, int scale) {
   return out;
 }
 
+// The library draws with a pool of threads, started on first use; they inherit the
+// signal mask of the thread that starts them. Started with the terminal's signals blocked,
+// they never take a resize, stop or continue meant to wake the main thread's wait for keys.
+class TerminalSignalsHeld {
+public:
+  TerminalSignalsHeld() {
+    sigset_t held;
+    sigfillset(&held);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, sig);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~TerminalSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  TerminalSignalsHeld(const TerminalSignalsHeld&) = delete;
+  TerminalSignalsHeld& operator=(const TerminalSignalsHeld&) = delete;
+
+private:
+  sigset_t before_;
+};
+
 std::string printCanvas(ChafaCanvasConfig* config, const std::vector<uint8_t>& rgba, int width, int height) {
+  const TerminalSignalsHeld held;
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
   ChafaTermDb* db = chafa_term_db_get_default();
@@ -218,7 +242,12 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
     chafa_calc_canvas_geometry(surfaceWidth, surfaceHeight, &width, &height,
                                static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), TRUE, FALSE);
     chafa_canvas_config_set_geometry(config, width, height);
-    picture = printCanvas(config, scaledPixels(surface, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
+    // The texts become characters; their glyphs leave the symbols. The copy has a
+    // place of its own, the same on every drawing, so memory stays as it is.
+    static GraphSurface plain;
+    plain = surface;
+    eraseRecordedTexts(plain);
+    picture = printCanvas(config, scaledPixels(plain, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
     // The terminal is in raw mode: a line feed alone does not return the carriage.
     std::string lines;
     for (char c : picture) {
@@ -226,6 +255,8 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
       lines += c;
     }
     picture = lines;
+    for (const CellText& text : layOutChartTexts(surface, width, height, columns, rows))
+      picture += textAt(text.column + 1, text.row + 1, text.colour, text.background, cp437TextToUtf8(text.text));
     out = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
   } else {
     const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : defaultCellWidth;

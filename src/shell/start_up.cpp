@@ -21,6 +21,7 @@
 #include "fix/log_replay.hpp"
 #include "platform/data_search.hpp"
 #include "platform/typed_file.hpp"
+#include "shell/command_line.hpp"
 #include "shell/configuration.hpp"
 #include "shell/data_loading.hpp"
 #include "shell/main_menu.hpp"
@@ -66,7 +67,9 @@ void startUp() {
   using astro::catalogue;
   platform::clearScreen();
   textAt(3, "Celestial Navigation Program");
-  textAt(4, "      KORVANIX v1.5         ");
+  std::string title = std::string("      KORVANIX v") + programVersion;
+  title.resize(28, ' ');
+  textAt(4, title.c_str());
   textAt(5, makersNotice);
   textAt(6, astro::chosenEphemerisMode() == astro::EphemerisMode::classic ? "    Classic ephemeris       "
                                                                           : "    Precise ephemeris       ");

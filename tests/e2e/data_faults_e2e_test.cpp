@@ -159,7 +159,7 @@ TEST(EphemerisMode, AnUnknownOptionPrintsTheUsageAndEndsWithStatusTwo) {
   ASSERT_TRUE(run.start(launch));
   ASSERT_TRUE(run.waitForExit());
   EXPECT_EQ(run.exitStatus(), 2);
-  EXPECT_TRUE(run.terminal().screen().contains("usage: korvanix")) << run.terminal().screen().text();
+  EXPECT_TRUE(run.terminal().screen().contains("Usage: korvanix")) << run.terminal().screen().text();
   EXPECT_TRUE(run.terminalRestored());
 }
 

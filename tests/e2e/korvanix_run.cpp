@@ -77,12 +77,12 @@ KorvanixRun::KorvanixRun(const shell::Configuration& config) {
 }
 
 KorvanixRun::~KorvanixRun() {
+  // A program left stopped (a test of job control that failed half-way) would hold its
+  // terminal past the end of the tmux server: it is woken to take the hang-up.
+  const pid_t pid = programPid();
+  if (pid > 0 && exitStatus() < 0) ::kill(pid, SIGCONT);
   terminal_.reset(); // ends the program before its files go
-  if (xterm_ > 0) {
-    ::kill(xterm_, SIGTERM);
-    int status = 0;
-    ::waitpid(xterm_, &status, 0);
-  }
+  stopProcess(xterm_);
   std::error_code error;
   if (!root_.empty()) fs::remove_all(root_, error);
 }
@@ -128,6 +128,7 @@ testing::AssertionResult KorvanixRun::startInXterm(const Launch& launch, const s
     ::_exit(127);
   }
   xterm_ = child;
+  watchProcess(xterm_);
   return testing::AssertionSuccess();
 }
 
@@ -154,11 +155,17 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
     directory = root_ + "/empty";
     pathPrefix = root_ + "/data:";
     break;
+  case DataPlace::installed:
+    program = source;
+    directory = root_ + "/empty";
+    break;
   }
   std::error_code error;
-  fs::create_directories(fs::path(program).parent_path(), error);
-  fs::copy_file(source, program, fs::copy_options::overwrite_existing, error);
-  if (error) return testing::AssertionFailure() << "cannot copy " << source << ": " << error.message();
+  if (program != source) {
+    fs::create_directories(fs::path(program).parent_path(), error);
+    fs::copy_file(source, program, fs::copy_options::overwrite_existing, error);
+    if (error) return testing::AssertionFailure() << "cannot copy " << source << ": " << error.message();
+  }
   directory_ = directory;
 
   // "@" starts the clock at the given time and lets it run on. The printer the user has

@@ -21,6 +21,7 @@ enum class DataPlace {
   currentDirectory, // the program runs in the data directory
   besideProgram,    // a "data" directory next to the executable, run from an empty directory
   onPath,           // the data directory is the first PATH entry, run from an empty directory
+  installed,        // `program` run where it is installed, with its own data, from an empty directory
 };
 
 struct Launch {

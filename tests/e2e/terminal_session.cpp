@@ -1,60 +1,14 @@
 #include "e2e/terminal_session.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace e2e {
-
-CommandResult runCommand(const std::vector<std::string>& argv) {
-  CommandResult result;
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return result;
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    return result;
-  }
-  if (child == 0) {
-    ::dup2(pipeEnds[1], STDOUT_FILENO);
-    ::dup2(pipeEnds[1], STDERR_FILENO);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
-    ::unsetenv("TMUX"); // tests may themselves run inside tmux
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    std::perror(args[0]);
-    ::_exit(127);
-  }
-  ::close(pipeEnds[1]);
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
-    if (n > 0) {
-      result.output.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  ::close(pipeEnds[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 std::string Screen::row(int number) const {
   if (number < 1 || number > static_cast<int>(rows.size())) return {};
@@ -133,11 +87,15 @@ TerminalSession::TerminalSession(const std::string& command, const std::string& 
                                            "korvanix", "-x", std::to_string(columns), "-y", std::to_string(rows),
                                            "-c", directory, command});
   started_ = result.status == 0;
-  if (!started_) startError_ = "tmux new-session failed: " + result.output;
+  if (started_) watchTmuxServer(socket_);
+  else startError_ = "tmux new-session failed: " + result.output;
 }
 
 TerminalSession::~TerminalSession() {
-  if (started_) tmux({"kill-server"});
+  if (started_) {
+    tmux({"kill-server"});
+    forgetTmuxServer(socket_);
+  }
   std::error_code error;
   if (!scratch_.empty()) std::filesystem::remove_all(scratch_, error);
 }

@@ -10,20 +10,12 @@
 
 #include <gtest/gtest.h>
 
-namespace e2e {
+#include "e2e/outside_programs.hpp"
 
-using namespace std::chrono_literals;
+namespace e2e {
 
 // Deadline for anything the program should do "at once": generous, since tests run in parallel.
 constexpr std::chrono::milliseconds defaultDeadline = 10s;
-
-struct CommandResult {
-  int status = -1; // exit status, or -1 when the command could not be run
-  std::string output; // standard output and standard error together
-};
-
-// Runs `argv` directly (no shell in between) and collects its output.
-CommandResult runCommand(const std::vector<std::string>& argv);
 
 // What a pane shows: one text per row, trailing blanks removed as tmux does.
 struct Screen {
@@ -53,6 +45,7 @@ public:
 
   bool started() const { return started_; }
   const std::string& startError() const { return startError_; }
+  const std::string& socket() const { return socket_; } // the tmux server's
 
   // tmux key names: "Up", "F1", "Escape", "C-c", "Enter", "NPage" ...
   void keys(std::initializer_list<std::string> names) const;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -38,20 +39,35 @@ XDisplay::XDisplay() {
     ::_exit(127);
   }
   ::close(pipeEnds[1]);
+  if (server_ < 0) {
+    ::close(pipeEnds[0]);
+    return;
+  }
+  watchProcess(server_);
+  // The server writes its display number once it accepts clients; one that never does
+  // is given up.
   std::string number;
-  char c;
-  while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+  const auto end = std::chrono::steady_clock::now() + serverStartDeadline;
+  char c = 0;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    if (::read(pipeEnds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
   ::close(pipeEnds[0]);
-  if (!number.empty()) name_ = ":" + number;
+  if (c == '\n' && !number.empty()) {
+    name_ = ":" + number;
+    return;
+  }
+  ADD_FAILURE() << "Xvfb did not start within "
+                << std::chrono::duration_cast<std::chrono::seconds>(serverStartDeadline).count() << " s";
+  stopProcess(server_);
+  server_ = 0;
 }
 
-XDisplay::~XDisplay() {
-  if (server_ > 0) {
-    ::kill(server_, SIGTERM);
-    int status = 0;
-    ::waitpid(server_, &status, 0);
-  }
-}
+XDisplay::~XDisplay() { stopProcess(server_); }
 
 namespace {
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

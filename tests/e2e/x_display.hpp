@@ -11,6 +11,8 @@
 
 namespace e2e {
 
+constexpr std::chrono::milliseconds serverStartDeadline = std::chrono::seconds(20);
+
 struct RgbPicture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb; // 3 bytes a pixel, row by row

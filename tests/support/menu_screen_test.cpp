@@ -4,7 +4,6 @@
 #include "console/output_stream.hpp"
 #include "fix/fix_state.hpp"
 #include "platform/text_screen.hpp"
-#include "shell/universal_time.hpp"
 #include "support/core_lines.hpp"
 #include "support/screen_capture.hpp"
 
@@ -19,8 +18,6 @@ void MenuScreenTest::SetUp() {
   for (int code = 0; code < astro::almanacCapacity; ++code) savedAlmanac[code] = astro::almanac[code];
   savedLat = fix::CurLat;
   savedLong = fix::CurLong;
-  savedZone = shell::zoneHours;
-  savedSummer = shell::summerTime;
   captureCoreLines();
   startScreenCapture();
 }
@@ -33,8 +30,6 @@ void MenuScreenTest::TearDown() {
   for (int code = 0; code < astro::almanacCapacity; ++code) astro::almanac[code] = savedAlmanac[code];
   fix::CurLat = savedLat;
   fix::CurLong = savedLong;
-  shell::zoneHours = savedZone;
-  shell::summerTime = savedSummer;
   ScriptedConsole::TearDown();
 }
 

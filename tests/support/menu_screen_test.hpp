@@ -16,8 +16,7 @@ protected:
 private:
   astro::AlmanacConstants savedConstants;
   astro::AlmanacRecord savedAlmanac[astro::almanacCapacity];
-  double savedLat = 0, savedLong = 0, savedZone = 0;
-  bool savedSummer = false;
+  double savedLat = 0, savedLong = 0;
 };
 
 } // namespace testsupport
