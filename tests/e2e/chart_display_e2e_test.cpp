@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "e2e/chart_session.hpp"
+#include "e2e/fix_session.hpp"
 #include "e2e/korvanix_run.hpp"
 #include "e2e/x_display.hpp"
 
@@ -79,6 +80,9 @@ TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
   std::string window;
   ASSERT_TRUE(skyViewInWindow(x, run, false, window));
   const TerminalSession& t = run.terminal();
+  // The terminal says where the chart is, and no question stands there as if waiting.
+  ASSERT_TRUE(t.waitForText("The chart is open in its window"));
+  EXPECT_FALSE(t.screen().contains("Do you want the graphics")) << t.screen().text();
 
   x.keys(window, {"F10"});
   const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
@@ -103,8 +107,9 @@ TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
   EXPECT_GT(text, 100) << "help text in the window";
   EXPECT_GT(differences(shown, picture, 0, 0, scale), 3000) << "the chart made way for the help";
 
-  // A key back to the chart, drawn again whole (its title too).
-  x.keys(window, {"space"});
+  // A key typed in the terminal takes the help away as well: the chart drawn again whole
+  // (its title too).
+  t.type(" ");
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(x.capture(window, shown));
   EXPECT_EQ(differences(shown, picture, 0, 0, scale), 0);
@@ -136,6 +141,86 @@ TEST(ChartDisplay, ClosingTheWindowLeavesTheChartAndCtrlCInItEndsTheProgram) {
   EXPECT_TRUE(run.terminalRestored());
   EXPECT_TRUE(t.screen().contains("Program terminated by user"));
   EXPECT_TRUE(x.windowGone(window, 5s));
+}
+
+// How a chart window can be lost while it is on view.
+struct WindowLoss {
+  const char* what;
+  void (*lose)(XDisplay& x, const std::string& window);
+};
+
+// Visible Bodies at the fix's place and time, all stars, and Yes to the graphics.
+testing::AssertionResult skyViewAtTheFix(const TerminalSession& t) {
+  t.type("3");
+  for (const auto& [prompt, keys] : {std::pair{"  Use fix position  ", "\r"},
+                                     {"  All stars  ", "y"},
+                                     {"  Do you want the graphics  ", "\r"}}) {
+    if (auto shown = t.waitForText(prompt); !shown) return shown;
+    t.type(keys);
+  }
+  return testing::AssertionSuccess();
+}
+
+// A three-star fix, then the sky view in its window; the window is lost, and the session
+// goes on in the terminal with the fix as it was, the next chart drawn there.
+TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
+  const WindowLoss losses[] = {
+      {"the window destroyed by another program",
+       [](XDisplay& x, const std::string& window) { x.destroyWindow(window); }},
+      {"the X server gone", [](XDisplay& x, const std::string&) { x.killServer(); }},
+  };
+  for (const WindowLoss& loss : losses) {
+    SCOPED_TRACE(loss.what);
+    XDisplay x;
+    ASSERT_TRUE(x.started()) << "Xvfb did not start";
+    FixSession session("2026-03-11 19:50:00");
+    ASSERT_TRUE(session.start({"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"}, "nnnn"));
+    const TerminalSession& t = session.terminal();
+    const sky::Place known{36.25, -14.5};
+    const Conditions conditions{0, 0, 10, 1010};
+    std::vector<SightKeys> sights;
+    for (const auto& [number, when] : {std::pair{27, sky::Instant{2026, 3, 11, 19, 31, 10}},
+                                       {26, sky::Instant{2026, 3, 11, 19, 35, 42}},
+                                       {18, sky::Instant{2026, 3, 11, 19, 39, 5}}}) {
+      SightKeys s;
+      s.body = std::to_string(number);
+      s.time = when;
+      s.sextant = sextantReading(sky::navigationalStar(number, known, when, sky::Atmosphere{10, 1010}), conditions);
+      sights.push_back(s);
+    }
+    const FixDetails details{{36.25 + 2.0 / 60, -14.5 + 2.0 / 60}, {2026, 3, 11, 19, 40, 0}, 0, 0};
+    ASSERT_TRUE(session.takeFix(details, conditions, sights));
+    ASSERT_TRUE(session.pageThroughResults(3));
+    std::string before;
+    ASSERT_TRUE(session.reportToFile('7', "before.txt", before));
+    const FixFigures fixBefore = fixFromReport(before);
+    ASSERT_TRUE(fixBefore.fixLat.has_value()) << before;
+
+    ASSERT_TRUE(skyViewAtTheFix(t));
+    const std::string window = x.waitForWindow("Korvanix", 10s);
+    ASSERT_FALSE(window.empty()) << "no chart window";
+    ASSERT_TRUE(waitForChartInWindow(x, window));
+    loss.lose(x, window);
+    ASSERT_TRUE(t.waitForText("The chart window was lost"));
+    EXPECT_TRUE(t.screen().contains("The charts are drawn in the terminal from now on")) << t.screen().text();
+    ASSERT_TRUE(t.waitForText("  Output  "));
+    t.type("n");
+
+    std::string after;
+    ASSERT_TRUE(session.reportToFile('7', "after.txt", after));
+    const FixFigures fixAfter = fixFromReport(after);
+    EXPECT_EQ(fixAfter.fixLat, fixBefore.fixLat);
+    EXPECT_EQ(fixAfter.fixLong, fixBefore.fixLong);
+
+    // The next chart comes in the terminal, and Esc typed there ends it.
+    ASSERT_TRUE(skyViewAtTheFix(t));
+    ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn in the terminal"));
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText("  Output  "));
+    t.type("n");
+    ASSERT_TRUE(session.waitForMenu());
+    t.type("X");
+  }
 }
 
 TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {
