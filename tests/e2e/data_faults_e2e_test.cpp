@@ -144,8 +144,8 @@ TEST(DataFaults, AFontFileThatIsADirectoryIsRefusedAndTheProgramGoesOn) {
     ASSERT_TRUE(run.answerQuestions("nnnn"));
     ASSERT_TRUE(t.waitForText(f.message));
     for (const std::string& row : t.screen().rows) {
-      if (row.find(f.message) != std::string::npos)
-        EXPECT_EQ(row.find("resolution"), std::string::npos) << "the message starts its own line: " << row;
+      if (row.find(f.message) == std::string::npos) continue;
+      EXPECT_EQ(row.find("resolution"), std::string::npos) << "the message starts its own line: " << row;
     }
     if (f.chartsAvailable) t.type(" "); // the start-up waits for a key after that message
     ASSERT_TRUE(run.waitForMenu());
