@@ -176,20 +176,8 @@ TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
     FixSession session("2026-03-11 19:50:00");
     ASSERT_TRUE(session.start({"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"}, "nnnn"));
     const TerminalSession& t = session.terminal();
-    const sky::Place known{36.25, -14.5};
-    const Conditions conditions{0, 0, 10, 1010};
-    std::vector<SightKeys> sights;
-    for (const auto& [number, when] : {std::pair{27, sky::Instant{2026, 3, 11, 19, 31, 10}},
-                                       {26, sky::Instant{2026, 3, 11, 19, 35, 42}},
-                                       {18, sky::Instant{2026, 3, 11, 19, 39, 5}}}) {
-      SightKeys s;
-      s.body = std::to_string(number);
-      s.time = when;
-      s.sextant = sextantReading(sky::navigationalStar(number, known, when, sky::Atmosphere{10, 1010}), conditions);
-      sights.push_back(s);
-    }
-    const FixDetails details{{36.25 + 2.0 / 60, -14.5 + 2.0 / 60}, {2026, 3, 11, 19, 40, 0}, 0, 0};
-    ASSERT_TRUE(session.takeFix(details, conditions, sights));
+    const KnownFix fix = threeStarFixNearAKnownPlace();
+    ASSERT_TRUE(session.takeFix(fix.details, fix.conditions, fix.sights));
     ASSERT_TRUE(session.pageThroughResults(3));
     std::string before;
     ASSERT_TRUE(session.reportToFile('7', "before.txt", before));
