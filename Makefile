@@ -2,7 +2,7 @@
 # Both first install the Debian packages they need when they are missing.
 
 BUILD_DIR ?= build
-BUILD_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev liberfa-dev libsdl2-dev libchafa-dev libpng-dev libx11-dev
+BUILD_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev liberfa-dev libsdl2-dev libchafa-dev libpng-dev libx11-dev libswe-dev swe-basic-data
 TEST_PACKAGES := tmux faketime xvfb xdotool imagemagick xterm python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)

@@ -2,8 +2,8 @@
 # The committed data files must be what a generator makes from data/src: regenerate into
 # a scratch directory and compare the files named byte for byte.
 #   check_data.sh GENERATOR REPOSITORY FILE...
-# The committed GASH.BIN is put there first: the sky and the geographic generators each
-# write their own lines of it and keep the other's.
+# The committed GASH.BIN and ACCURACY.md are put there first: the generators each write
+# their own part of them and keep the others'.
 set -euo pipefail
 generator=$1
 repo=$2
@@ -11,6 +11,7 @@ shift 2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp "$repo/data/GASH.BIN" "$scratch/GASH.BIN"
+cp "$repo/data/ACCURACY.md" "$scratch/ACCURACY.md"
 "$generator" "$repo/data/src" "$scratch" >/dev/null
 status=0
 for f in "$@"; do

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "astro/almanac_constants.hpp"
 #include "astro/catalogue_blocks.hpp"
+#include "astro/catalogue_records.hpp"
+#include "platform/typed_file.hpp"
+#include "shell/data_loading.hpp"
 #include "charts/geographic_data.hpp"
 #include "charts/place_records.hpp"
 #include "platform/cp437.hpp"
@@ -286,6 +290,40 @@ bool coastFileBytes(const std::string& fileName, const std::vector<std::vector<C
 bool readConfiguration(const std::string& path, shell::Configuration& config) {
   std::string text;
   return platform::readTextFile(path, text) && shell::parseConfiguration(text, config).status == shell::ConfigStatus::ok;
+}
+
+} // namespace datawriter
+
+namespace datawriter {
+
+bool loadSkyData(const std::string& directory) {
+  const std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+  std::string text;
+  if (!platform::readTextFile(dir + "GASH.BIN", text)) return false;
+  shell::parseConfiguration(text, shell::config);
+  const shell::Configuration& c = shell::config;
+  astro::constants = shell::almanacConstantsOf(c);
+  using shell::loadRecords;
+  astro::CatalogueBlocks& b = astro::catalogue;
+  loadRecords("ALMANAC.BIN", dir + "ALMANAC.BIN", astro::almanacRecordSize, astro::almanacCapacity,
+              astro::almanacCapacity, "the body catalogue", b.almanac);
+  loadRecords("PLANET.BIN", dir + "PLANET.BIN", astro::planetRecordSize, 2L * c.planetCount, astro::planetCapacity,
+              "planetCount", b.planet);
+  loadRecords("CONSTEL.BIN", dir + "CONSTEL.BIN", astro::constelRecordSize, astro::constelCapacity,
+              astro::constelCapacity, "the constellation table", b.constel);
+  loadRecords("STAR.BIN", dir + "STAR.BIN", astro::starRecordSize, c.starCount + 10L, astro::starCapacity, "starCount",
+              b.star);
+  loadRecords("NOTEPAD.BIN", dir + "NOTEPAD.BIN", astro::notepadRecordSize, c.notepadCount + 1L,
+              astro::notepadCapacity, "notepadCount", b.notepad);
+  loadRecords("NOTE.BIN", dir + "NOTE.BIN", astro::noteRecordSize, c.noteCount + 1L, astro::noteCapacity, "noteCount",
+              b.note);
+  loadRecords("METEOR.BIN", dir + "METEOR.BIN", astro::meteorRecordSize, c.meteorCount, astro::meteorCapacity,
+              "meteorCount", b.meteor);
+  loadRecords("STARLINE.BIN", dir + "STARLINE.BIN", astro::starLineRecordSize, c.starLineCount,
+              astro::starLineCapacity, "starLineCount", b.starLine);
+  astro::decodeCatalogues();
+  shell::readEphemerisFile(dir + "EPHEM.BIN");
+  return true;
 }
 
 } // namespace datawriter

@@ -24,6 +24,14 @@ shell::Configuration placeholderConfiguration();
 // Every data file for `config` into `directory`, records zero-filled.
 bool writeDataSet(const std::string& directory, const shell::Configuration& config);
 
+// GASH.BIN and the catalogue files of `directory` read as start-up reads them, the
+// catalogue constants set from the configuration; false when GASH.BIN cannot be read.
+bool loadSkyData(const std::string& directory);
+
+// ACCURACY.md has two writers: the sky-data fit writes what stands before this line and
+// keeps what follows it; the ephemeris measurement writes from it on and keeps the rest.
+inline constexpr char precisePartMarker[] = "## Both ephemeris modes against an independent ephemeris";
+
 } // namespace datawriter
 
 namespace datawriter {

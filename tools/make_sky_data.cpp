@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -1013,6 +1014,13 @@ int main(int argc, char** argv) {
   c.starLineCount = static_cast<int16_t>(figure.size());
   datawriter::writeText(out + "GASH.BIN", datawriter::configurationText(c));
 
+  {
+    // The ephemeris measurement's part of the file is kept as it stands.
+    std::ifstream previous(out + "ACCURACY.md", std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(previous)), std::istreambuf_iterator<char>());
+    const std::size_t at = old.find(datawriter::precisePartMarker);
+    if (at != std::string::npos) report += old.substr(at);
+  }
   datawriter::writeText(out + "ACCURACY.md", report);
   std::printf("%s", report.c_str());
   return 0;

@@ -5,6 +5,18 @@
 
 namespace skyfacts {
 
+// The place and motion of Rigil Kentaurus for the precise ephemeris: the pair A and B seen
+// as one star, at the pair's centre (swe-basic-data sefstars.txt, CC0), rather than the
+// A component the catalogue tables carry (its orbit about B takes it 10" from a straight
+// path over a century). J2000, ICRS: RA and dec in degrees, motions in mas a year (RA
+// times cos dec), parallax in mas, radial velocity in km/s.
+struct StarPlace {
+  int code;
+  double ra, dec, pmRaCosDec, pmDec, parallax, radialVelocity;
+};
+constexpr StarPlace rigilKentaurusPair = {48, (14 + 39 / 60.0 + 36.204 / 3600) * 15, -(60 + 50 / 60.0 + 8.23 / 3600),
+                                          -3608, 686, 742, -22.3};
+
 struct Body {
   int code;
   const char* name;

@@ -1,3 +1,4 @@
+#include "astro/ephemeris.hpp"
 #include "astro/constellations.hpp"
 
 #include <cmath>
@@ -15,7 +16,7 @@ namespace astro {
 bool meteorVisible = false;
 
 bool aboveChartHorizon(double alpha, double delta, double& zenithDist, double& azimuth) {
-  const double lst = ghaAries(chartInstant) * pi / 180 + chartLong;
+  const double lst = ariesGhaOf(chartInstant) * pi / 180 + chartLong;
   const double phi = chartLat;
   const double H = lst - alpha;
   const double s = std::cos(phi) * std::cos(delta) * std::cos(H) + std::sin(phi) * std::sin(delta);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/ephemeris.hpp"
 #include "astro/angles.hpp"
 #include "astro/planets.hpp"
 #include "astro/sun_moon.hpp"
@@ -42,7 +43,7 @@ void sunDirection() {
   askDate(date);
   askTimeNow(time);
   double gha = 0, dec = 0;
-  astro::sunHourAngleRad(astro::dayNumber(date, time), gha, dec);
+  astro::sunHourAngle(astro::dayNumber(date, time), gha, dec);
   const double phi = astro::radians(CurLat);
   const double lha = astro::radians(CurLong) + gha;
   const double azimuth = astro::arcTan2(-std::cos(dec) * std::sin(lha),

@@ -4,9 +4,7 @@
 
 #include "astro/angles.hpp"
 #include "astro/catalogue_records.hpp"
-#include "astro/planets.hpp"
-#include "astro/stars.hpp"
-#include "astro/sun_moon.hpp"
+#include "astro/ephemeris.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
 #include "fix/almanac_entry.hpp"
@@ -33,43 +31,36 @@ void getEphemeris(Sight& s) {
     return;
   }
   const double d = astro::dayNumber(s.obsDate, s.obsTime);
+  astro::BodyEphemeris e;
   switch (s.sightType) {
   case sunLowerLimb:
   case sunUpperLimb:
-    astro::sunGhaDec(d, s.GHA, s.Dec, s.HP, s.SD);
-    if (s.sightType == sunUpperLimb) s.SD = -s.SD;
+    e = astro::sunEphemeris(d);
     break;
   case moonLowerLimb:
   case moonUpperLimb:
-    astro::moonGhaDec(d, s.GHA, s.Dec, s.HP, s.SD);
-    if (s.sightType == moonUpperLimb) s.SD = -s.SD;
+    e = astro::moonEphemeris(d);
     break;
   case planetSight:
-    astro::PlanetCalcs(d, s.bodyCode, s.GHA, s.Dec, s.HP, s.SD);
-    s.GHA = astro::mod360(s.GHA * rad2deg);
-    s.Dec *= rad2deg;
-    s.HP *= rad2deg;
-    s.SD *= rad2deg;
+    e = astro::planetEphemeris(d, s.bodyCode);
     break;
   case starSight:
-  case catalogueStarSight: {
-    s.HP = 0;
-    s.SD = 0;
-    double aries = 0, sha = 0;
-    astro::Stardata(d, s.bodyCode, s.bodyNo, aries, sha, s.GHA, s.Dec);
-    reports::starLines(s.bodyCode, aries, sha, s.GHA, s.Dec);
+  case catalogueStarSight:
+    e = astro::starEphemeris(d, s.bodyCode, s.bodyNo);
+    reports::starLines(s.bodyCode, e.ariesGha, e.sha, e.gha, e.dec);
     break;
-  }
   case circumpolarSight:
-    s.HP = 0;
-    s.SD = 0;
-    astro::poleStardata(d, s.bodyCode, s.GHA, s.Dec);
-    reports::ghaDecLines(s.bodyCode, s.GHA, s.Dec);
+    e = astro::poleStarEphemeris(d, s.bodyCode);
+    reports::ghaDecLines(s.bodyCode, e.gha, e.dec);
     break;
   default:
     console::putLine("Error in getEphemeris\a");
     console::fatalFault("Error in getEphemeris");
   }
+  s.GHA = e.gha;
+  s.Dec = e.dec;
+  s.HP = e.hp;
+  s.SD = (s.sightType == sunUpperLimb || s.sightType == moonUpperLimb) ? -e.sd : e.sd;
 }
 
 void calcAltAz(Sight& s, double lat, double lon) {

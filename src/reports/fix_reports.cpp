@@ -1,5 +1,7 @@
 #include "reports/fix_reports.hpp"
 
+#include "astro/ephemeris.hpp"
+
 #include "astro/catalogue_records.hpp"
 #include "console/angle_text.hpp"
 #include "console/output_routing.hpp"
@@ -28,20 +30,10 @@ std::string bodyWording(uint8_t code) {
   return "???";
 }
 
-double ghaAccuracyMinutes(uint8_t code) {
-  if (code == 1) return 2;
-  if (code == 2) return 20;
-  if (code >= 3 && code <= 10) return 20;
-  if (code >= 11 && code <= 69) return 2;
-  return notGiven;
-}
-
-double decAccuracyMinutes(uint8_t code) {
-  if (code == 1) return 1;
-  if (code == 2) return 15;
-  if (code >= 3 && code <= 10) return 20;
-  if (code >= 11 && code <= 69) return 2;
-  return notGiven;
+// The accuracy the ephemeris claims, or "not given" for bodies it makes no claim for.
+double accuracyOrNotGiven(uint8_t code, bool declination) {
+  const double minutes = astro::ephemerisAccuracyMinutes(code, declination);
+  return minutes < 0 ? notGiven : minutes;
 }
 
 void line(const std::string& label, const std::string& value) { putLine(theIsText(label) + value); }
@@ -61,8 +53,8 @@ std::string bodyText(const fix::Sight& s) {
   }
 }
 
-std::string ghaAccuracy(uint8_t code) { return anglestr(ghaAccuracyMinutes(code), 11); }
-std::string decAccuracy(uint8_t code) { return anglestr(decAccuracyMinutes(code), 11); }
+std::string ghaAccuracy(uint8_t code) { return anglestr(accuracyOrNotGiven(code, false), 11); }
+std::string decAccuracy(uint8_t code) { return anglestr(accuracyOrNotGiven(code, true), 11); }
 
 void dashes() { putLine(std::string(70, '-')); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "astro/ephemeris.hpp"
 #include "astro/angles.hpp"
 #include "astro/sun_moon.hpp"
 #include "console/angle_text.hpp"
@@ -86,7 +87,7 @@ void sunUpLine(double days) { console::putLine(console::labelText("The Sun is up
 
 double sunZenithDistance(double latitude, double longitude, double dayNumber) {
   double gha = 0, dec = 0;
-  astro::sunHourAngleRad(dayNumber, gha, dec);
+  astro::sunHourAngle(dayNumber, gha, dec);
   const double h = gha + longitude;
   return astro::arcCos(std::cos(h) * std::cos(dec) * std::cos(latitude) + std::sin(dec) * std::sin(latitude));
 }
@@ -97,7 +98,7 @@ double meridianPassage(const astro::CalDate& date, double longitude) {
   double h = 0;
   do {
     double gha = 0, dec = 0;
-    astro::sunHourAngleRad(t, gha, dec);
+    astro::sunHourAngle(t, gha, dec);
     h = gha + longitude;
     while (h > astro::pi) h -= twoPi;
     while (h <= -astro::pi) h += twoPi;
@@ -199,7 +200,7 @@ void sunAndTwilight() {
   console::putLine();
   console::putLine("  Calculating times of Sunrise,Sunset,Noon and Twilights");
   const SunDay day = computeSunEvents(date, latitude, longitude);
-  const int phase = astro::moonPhase(astro::dayNumber(date, 0.5));
+  const int phase = astro::moonPhaseOf(astro::dayNumber(date, 0.5));
 
   twilightReport(date, latitude, longitude, day.zNoon, day.zLow, day.dayType, phase);
   console::chooseOutput();

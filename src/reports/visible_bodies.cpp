@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/ephemeris.hpp"
 #include "astro/almanac_constants.hpp"
 #include "astro/angles.hpp"
 #include "astro/calendar.hpp"
@@ -54,19 +55,7 @@ double placeInSky(double gha, double dec, double& zenithDist, double& azimuth) {
 }
 
 // GHA and declination (radians) of the Sun, the Moon or a planet at the chart's instant.
-void orbitingBody(int code, double& gha, double& dec) {
-  const double d = astro::chartInstant;
-  double hp = 0, sd = 0;
-  if (code == sunCode) {
-    astro::sunHourAngleRad(d, gha, dec);
-  } else if (code == moonCode) {
-    astro::moonGhaDec(d, gha, dec, hp, sd);
-    gha = astro::radians(gha);
-    dec = astro::radians(dec);
-  } else {
-    astro::PlanetCalcs(d, static_cast<uint8_t>(code), gha, dec, hp, sd);
-  }
-}
+void orbitingBody(int code, double& gha, double& dec) { astro::orbitingBodyHourAngle(astro::chartInstant, code, gha, dec); }
 
 void askPlaceAndInstant() {
   fix::askPosition(fix::CurLat, fix::CurLong);
@@ -132,7 +121,7 @@ void listPages(int first, int last, int maxPages, Qualifies qualifies, Line line
 } // namespace
 
 void navigationalPositions() {
-  astro::skyAlmanacStars();
+  astro::skyNavigationalStarPass();
   auto computed = [](int code) {
     astro::BodyPosition& p = astro::bodyPositions[code];
     orbitingBody(code, p.gha, p.dec);
@@ -155,7 +144,7 @@ void navigationalPositions() {
 }
 
 void allStarsPositions() {
-  astro::skyCatalogueStars();
+  astro::skyCatalogueStarPass();
   for (int record = 1; record <= 10; ++record) {
     astro::StarPosition& p = astro::starPositions[record - 1];
     orbitingBody(record, p.gha, p.dec);

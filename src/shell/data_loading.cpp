@@ -1,5 +1,7 @@
 #include "shell/data_loading.hpp"
 
+#include "astro/ephemeris_tables.hpp"
+
 #include "console/keyboard.hpp"
 #include "platform/data_search.hpp"
 #include "platform/typed_file.hpp"
@@ -23,6 +25,16 @@ void loadRecords(const std::string& fileName, const std::string& path, int recor
                         std::to_string(recordSize) + " bytes are needed (" + countName + " in GASH.BIN), it holds " +
                         std::to_string(read.recordsInFile));
   }
+}
+
+std::string readEphemerisFile(const std::string& path) {
+  std::string bytes, problem;
+  astro::markEphemerisTablesLoaded(false);
+  if (!platform::readTextFile(path, bytes, &problem)) return problem.empty() ? "not found" : problem;
+  problem = astro::decodeEphemerisTables(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                         astro::ephemerisTables);
+  astro::markEphemerisTablesLoaded(problem.empty());
+  return problem;
 }
 
 } // namespace shell

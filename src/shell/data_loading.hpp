@@ -11,4 +11,8 @@ namespace shell {
 void loadRecords(const std::string& fileName, const std::string& path, int recordSize, long count,
                  long capacity, const char* countName, uint8_t* block);
 
+// Reads EPHEM.BIN at `path` into the precise ephemeris's tables; returns "" or what is
+// wrong with it ("not found", "is a directory", "is damaged ...").
+std::string readEphemerisFile(const std::string& path);
+
 } // namespace shell

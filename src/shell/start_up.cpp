@@ -7,6 +7,7 @@
 #include "astro/catalogue_checks.hpp"
 #include "astro/catalogue_records.hpp"
 #include "astro/core_output.hpp"
+#include "astro/ephemeris.hpp"
 #include "astro/planets.hpp"
 #include "astro/precession.hpp"
 #include "astro/sky_positions.hpp"
@@ -66,6 +67,8 @@ void startUp() {
   textAt(3, "Celestial Navigation Program");
   textAt(4, "      KORVANIX v1.5         ");
   textAt(5, makersNotice);
+  textAt(6, astro::chosenEphemerisMode() == astro::EphemerisMode::classic ? "    Classic ephemeris       "
+                                                                          : "    Precise ephemeris       ");
   textAt(7, "    Map Version             ");
 
   const std::string almanacPath = platform::dataPath("ALMANAC.BIN");
@@ -116,6 +119,14 @@ void startUp() {
   astro::decodeCatalogues();
   const std::string elementFault = astro::checkPlanetElements(config.planetCount);
   if (!elementFault.empty()) console::fatalFault(elementFault);
+
+  // The classic mode computes from the catalogues above alone and needs no EPHEM.BIN.
+  if (astro::chosenEphemerisMode() == astro::EphemerisMode::classic) return;
+  textAt(14, "    Reading Ephemeris       ");
+  const std::string ephemerisPath = platform::dataPath("EPHEM.BIN");
+  const std::string problem = readEphemerisFile(ephemerisPath);
+  if (problem == "not found") console::fatalFault("Cannot open EPHEM.BIN: not found in " + platform::dataSearchDescription());
+  if (!problem.empty()) console::fatalFault(ephemerisPath + " " + problem);
 }
 
 namespace {

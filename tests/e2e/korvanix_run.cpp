@@ -68,8 +68,8 @@ KorvanixRun::KorvanixRun(const shell::Configuration& config) {
   fs::create_directories(root_ + "/data");
   fs::create_directories(root_ + "/empty");
   if (!datawriter::writeDataSet(root_ + "/data", config)) ADD_FAILURE() << "cannot write the data set";
-  // The chart fonts go with every installed data set.
-  for (const char* font : {"GRAPH.FNT", "SMALL.FNT"}) {
+  // The chart fonts and the precise ephemeris go with every installed data set.
+  for (const char* font : {"GRAPH.FNT", "SMALL.FNT", "EPHEM.BIN"}) {
     std::error_code error;
     fs::copy_file(std::string(KORVANIX_SOURCE_DIR) + "/data/" + font, root_ + "/data/" + font, error);
     if (error) ADD_FAILURE() << "cannot copy " << font << ": " << error.message();
@@ -172,6 +172,8 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
   if (!pathPrefix.empty()) environment += " PATH=" + shellQuoted(pathPrefix) + "\"$PATH\"";
   for (const std::string& setting : launch.environment) environment += " " + shellQuoted(setting);
 
+  std::string arguments;
+  for (const std::string& argument : launch.arguments) arguments += " " + shellQuoted(argument);
   const std::string script =
       "stty -g > " + shellQuoted(root_ + "/stty.before") + "\n" +
       "echo '" + shellMarker + "'\n" +
@@ -181,7 +183,7 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
       // The pid is this program's now, so any such name is stale.
       "sh -c 'echo $$ > \"$0\"; rm -f /dev/shm/faketime_shm_$$ /dev/shm/sem.faketime_sem_$$; exec \"$@\"' " +
       shellQuoted(root_ + "/program.pid") + " env " + environment + " " +
-      shellQuoted(program) + "\n" +
+      shellQuoted(program) + arguments + "\n" +
       "status=$?\n" +
       "stty -g > " + shellQuoted(root_ + "/stty.after") + "\n" +
       "echo \"EXIT STATUS $status\"\n" +

@@ -32,6 +32,7 @@ struct Launch {
   DataPlace dataPlace = DataPlace::currentDirectory;
   std::string program; // the executable to run in place of korvanix (a test program); empty: korvanix
   std::vector<std::string> environment; // more NAME=VALUE settings for the program; they win over the above
+  std::vector<std::string> arguments;   // the program's command line
 };
 
 class KorvanixRun {
