@@ -1,6 +1,5 @@
 #include "platform/graphics_display.hpp"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/data_search.hpp"
@@ -55,8 +54,6 @@ ChartPresenter terminalPresenter() {
   return askedTerminal().pixels != TerminalPixelKind::none ? ChartPresenter::terminalPixels
                                                           : ChartPresenter::terminalSymbols;
 }
-
-bool tryWindow(std::string& reason) { return windowSystemReady(reason); }
 
 // While the chart is in its window the terminal says so on a page of its own, so that
 // the question asked before the chart does not stand there as if waiting for an answer.
@@ -118,7 +115,7 @@ bool chooseChartPresenter() {
   }
   std::string reason;
   if (!terminalIsOpen()) {
-    if (tryWindow(reason)) {
+    if (windowSystemReady(reason)) {
       presenter = ChartPresenter::window;
       return true;
     }
@@ -127,7 +124,7 @@ bool chooseChartPresenter() {
     return false;
   }
   if (choice == "window") {
-    if (tryWindow(reason)) {
+    if (windowSystemReady(reason)) {
       presenter = ChartPresenter::window;
       return true;
     }
@@ -143,7 +140,7 @@ bool chooseChartPresenter() {
   if (choice == "terminal" && !answer.answered)
     notice = "The terminal did not answer the graphics query: the charts are drawn with symbols";
   if (displayThere() && (choice == "auto" || !answer.answered)) {
-    if (tryWindow(reason)) {
+    if (windowSystemReady(reason)) {
       presenter = ChartPresenter::window;
       if (choice == "terminal") notice = "The terminal did not answer the graphics query: the charts open in a window";
       return true;

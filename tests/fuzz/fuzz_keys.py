@@ -4,10 +4,10 @@
 Each run starts the program under libfaketime at a date from 1950 to 2050 (the edges
 included), answers nothing in particular and types keys from a fixed seed: menu choices,
 plausible and absurd numbers, signs, unit letters, cursor and function keys, Esc, Enter,
-Ctrl-C, stray bytes. Two runs in three first open a chart from the menu (the world map
-and the sky view in turn, drawn with symbols in the terminal) and types the charts' own
-keys there (rotation, ranges, names, help pages, the cross-hair, F10 to save the picture)
-before it goes on at random. A run ends when the program ends; the next one starts. It
+Ctrl-C, stray bytes. Two runs in three first visit the world map and then the sky view
+from the menu (drawn with symbols in the terminal) and type the charts' own keys there
+(rotation, ranges, names, help pages, the cross-hair, F10 to save the picture) before
+they go on at random. A run ends when the program ends; the next one starts. It
 fails on:
   - a crash (death by a signal) or an exit status other than 0 (the navigator's end);
   - a hang: nothing drawn for 10 s after Esc or Enter, nor after a few more keys;
@@ -254,19 +254,30 @@ class Run:
 
 
 def open_chart(run, rng, world_map):
-    """From the start-up questions to a chart, answering as a navigator would. The terminal
-    is drawn by changes, so a prompt is known by the word of it that no earlier text on its
-    row holds."""
-    run.answer(b"Read Port data", b"".join(rng.choice([b"y", b"n"]) for _ in range(4)))
-    run.answer(b"Enter your choice", b"0" if world_map else b"3")
+    """From the main menu to a chart, answering as a navigator would. The terminal is drawn
+    by changes, so a prompt is known by a word of it that no earlier text on its row holds."""
+    if world_map:
+        run.answer(b"choice", b"0")
+    else:
+        run.send(b"3")
     run.answer(b"Latitude", angle_keys(rng, 80, [b"N", b"S"]))
     run.answer(b"Longitude", angle_keys(rng, 179, [b"E", b"W"]))
     if not world_map:
         run.answer(b"Date", ("%d\r%d\r%d\r" % (rng.randint(1, 28), rng.randint(1, 12),
-                                                          rng.randint(1950, 2050))).encode())
+                                                 rng.randint(1950, 2050))).encode())
         run.answer(b"Time", ("%d\r%d\r0\r" % (rng.randint(0, 23), rng.randint(0, 59))).encode())
         run.answer(b"stars", rng.choice([b"y", b"n"]))
         run.answer(b"graphics", b"\r")
+
+
+def back_to_menu(run):
+    """Esc until the main menu is drawn: the first may only leave a help page or a question
+    of the chart. Gives the keys sent."""
+    for tries in range(1, 6):
+        run.send(b"\x1b")
+        if run.wait_for(b"choice", 3.0):
+            return tries
+    raise Fault("the chart did not end on Esc; the last text drawn: %r" % run.recent[-300:])
 
 
 def fuzz(binary, keys_wanted, seed, quiet):
@@ -277,7 +288,6 @@ def fuzz(binary, keys_wanted, seed, quiet):
         return 2
     workdir = tempfile.mkdtemp(prefix="korvanix-fuzz-")
     sent = runs = keys_on_chart = 0
-    charts_opened = []
     charts_seen = set()
     started = time.monotonic()
     while sent < keys_wanted:
@@ -287,20 +297,26 @@ def fuzz(binary, keys_wanted, seed, quiet):
         history = []
         try:
             run.read(1.0)
-            chart_keys_left = 0
-            chart = None
+            # Two runs in three visit the world map, then the sky view, before keys at random.
+            plan = []
             if runs % 3 != 0:
-                chart = "world map" if len(charts_opened) % 2 == 0 else "sky view"
-                charts_opened.append(chart)
-                open_chart(run, rng, chart == "world map")
-                # A short run still reaches both charts; a long one stays on them.
-                chart_keys_left = min(rng.randint(300, 3000), max(100, keys_wanted // 10))
-                run.symbols = 0
+                run.answer(b"Read Port data", b"".join(rng.choice([b"y", b"n"]) for _ in range(4)))
+                plan = ["world map", "sky view"]
+            chart, chart_keys_left = None, 0
             quiet_since = None  # an Esc or Enter drew nothing: since when
             probed = False
             while sent < keys_wanted and run.alive():
+                if chart_keys_left == 0 and plan:
+                    chart = plan.pop(0)
+                    open_chart(run, rng, chart == "world map")
+                    run.symbols = 0
+                    # A short run still reaches both charts; a long one stays on them.
+                    chart_keys_left = min(rng.randint(300, 3000), max(100, keys_wanted // 20))
                 if chart_keys_left > 0:
                     chart_keys_left -= 1
+                    if chart_keys_left == 0 and plan:
+                        sent += back_to_menu(run)
+                        continue
                     burst = chart_keys(rng) if chart_keys_left > 0 else b"\x1b"
                     if run.symbols >= CHART_SYMBOLS:
                         keys_on_chart += 1
