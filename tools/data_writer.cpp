@@ -322,7 +322,6 @@ bool loadSkyData(const std::string& directory) {
   loadRecords("STARLINE.BIN", dir + "STARLINE.BIN", astro::starLineRecordSize, c.starLineCount,
               astro::starLineCapacity, "starLineCount", b.starLine);
   astro::decodeCatalogues();
-  shell::readEphemerisFile(dir + "EPHEM.BIN");
   return true;
 }
 

@@ -38,8 +38,9 @@ const char* const vsopNames[astro::vsopBodyCount] = {"mercury", "venus", "earth"
 const double closestApproach[astro::vsopBodyCount] = {0.55, 0.26, 0.26, 0.37, 3.9, 8.0, 17.2, 28.8};
 const double magnification[astro::vsopBodyCount] = {1.0, 2.8, 3.8, 3.7, 1.3, 1.1, 1.1, 1.05};
 constexpr double angleBudget = 0.1 * arcsecond; // per coordinate, heliocentric, before magnification
-constexpr double moonAngleBudget = 0.2;         // arcseconds, longitude and latitude
-constexpr double moonDistanceBudget = 1.0;      // km
+constexpr double moonLongitudeBudget = 0.35;    // arcseconds
+constexpr double moonLatitudeBudget = 0.25;     // arcseconds: with the longitude's, 0.01' at the most
+constexpr double moonDistanceBudget = 2.0;      // km: 0.03" of horizontal parallax
 constexpr int truncationSamples = 400;
 constexpr int accuracyInstants = 1000;
 
@@ -166,7 +167,7 @@ void readElp(const std::string& path, astro::EphemerisTables& tables, std::vecto
   uint32_t next = 0;
   const double tMax = std::max(lastDay, -firstDay) / 36525.0;
   for (int c = 0; c < 3; ++c) {
-    const double budget = c == 2 ? moonDistanceBudget : moonAngleBudget;
+    const double budget = c == 0 ? moonLongitudeBudget : c == 1 ? moonLatitudeBudget : moonDistanceBudget;
     const std::vector<bool> kept = keptTerms(source[c], tMax, budget, elpContribution);
     TruncationRow row{std::string("Moon ") + "LBR"[c], source[c].size(), 0};
     for (int power = 0; power < astro::elpPowerCount; ++power) {
@@ -461,8 +462,8 @@ int main(int argc, char** argv) {
   section += "\nPluto, Ceres and Vesta keep their element sets in both modes.\n\n";
   section += deltaTNote + "\n### Truncation\n\nTerms are dropped smallest first while their sum stays within "
              "budget at 400 instants over 1950-2050 (0.1\" per heliocentric coordinate shared by the "
-             "magnification at closest approach for the planets and the Earth; 0.2\" in longitude and "
-             "latitude and 1 km in distance for the Moon): in all under 0.01' on the sky.\n\n"
+             "magnification at closest approach for the planets and the Earth; 0.35\" in longitude, 0.25\" in "
+             "latitude and 2 km in distance for the Moon): in all under 0.01' on the sky.\n\n"
              "| Series | Terms in the source | Terms kept |\n|---|---|---|\n";
   for (const TruncationRow& r : truncation)
     section += "| " + r.name + " | " + std::to_string(r.source) + " | " + std::to_string(r.kept) + " |\n";

@@ -37,10 +37,13 @@ const Frame& frameAt(double d) {
   eraBpn2xy(rbpn, &x, &y);
   const double s = eraS00(julianDate2000, frame.tt - julianDate2000, x, y);
   frame.eo = eraEors(rbpn, s);
-  double pvh[2][3], pvb[2][3];
-  eraEpv00(julianDate2000, frame.tt - julianDate2000, pvh, pvb);
-  eraApci(julianDate2000, frame.tt - julianDate2000, pvb, pvh[0], x, y, s, &frame.astrom);
-  vsopEquatorial(vsopEarth, frame.tt, frame.earth);
+  // The Earth from VSOP87B: its heliocentric velocity stands for the barycentric one in the
+  // aberration (they differ by the Sun's 13 m/s at most, 0.01"), and the Sun for the
+  // barycentre in the parallax of the stars (0.005 AU, under 0.001" for any star).
+  double pv[2][3];
+  vsopEarthState(frame.tt, pv);
+  eraApci(julianDate2000, frame.tt - julianDate2000, pv, pv[0], x, y, s, &frame.astrom);
+  eraCp(pv[0], frame.earth);
   return frame;
 }
 
@@ -55,6 +58,28 @@ double vsopSeries(VsopBody body, int coordinate, double t) {
       part += term.a * std::cos(term.b + term.c * t);
     }
     sum += part * tPower;
+    tPower *= t;
+  }
+  return sum;
+}
+
+// The series and its rate (per millennium) in one pass, for the Earth's velocity.
+double vsopSeriesAndRate(VsopBody body, int coordinate, double t, double& rate) {
+  const EphemerisTables& tables = ephemerisTables;
+  double sum = 0, tPower = 1, tPowerBelow = 0;
+  rate = 0;
+  for (int power = 0; power < vsopPowerCount; ++power) {
+    const TermRun run = tables.vsop[body][coordinate][power];
+    double part = 0, partRate = 0;
+    for (uint32_t k = run.first; k < run.first + run.count; ++k) {
+      const VsopTerm& term = tables.vsopTerms[k];
+      const double phase = term.b + term.c * t;
+      part += term.a * std::cos(phase);
+      partRate -= term.a * term.c * std::sin(phase);
+    }
+    sum += part * tPower;
+    rate += partRate * tPower + power * part * tPowerBelow;
+    tPowerBelow = tPower;
     tPower *= t;
   }
   return sum;
@@ -122,6 +147,28 @@ void vsopSpherical(VsopBody body, double julianDateTt, double& l, double& b, dou
   r = vsopSeries(body, 2, t);
 }
 
+namespace {
+// Dynamical ecliptic and equinox J2000 to the FK5 equator (Bretagnon and Francou 1988).
+const double vsopToFk5[3][3] = {{1.000000000000, 0.000000440360, -0.000000190919},
+                                {-0.000000479966, 0.917482137087, -0.397776982902},
+                                {0.000000000000, 0.397776982902, 0.917482137087}};
+} // namespace
+
+void vsopEarthState(double julianDateTt, double pv[2][3]) {
+  const double t = (julianDateTt - julianDate2000) / daysPerMillennium;
+  double lRate, bRate, rRate;
+  const double l = vsopSeriesAndRate(vsopEarth, 0, t, lRate);
+  const double b = vsopSeriesAndRate(vsopEarth, 1, t, bRate);
+  const double r = vsopSeriesAndRate(vsopEarth, 2, t, rRate);
+  const double cl = std::cos(l), sl = std::sin(l), cb = std::cos(b), sb = std::sin(b);
+  double ecliptic[2][3] = {{r * cb * cl, r * cb * sl, r * sb},
+                           {rRate * cb * cl - r * sb * bRate * cl - r * cb * sl * lRate,
+                            rRate * cb * sl - r * sb * bRate * sl + r * cb * cl * lRate, rRate * sb + r * cb * bRate}};
+  for (double& v : ecliptic[1]) v /= daysPerMillennium;
+  eraRxp(const_cast<double(*)[3]>(vsopToFk5), ecliptic[0], pv[0]);
+  eraRxp(const_cast<double(*)[3]>(vsopToFk5), ecliptic[1], pv[1]);
+}
+
 void vsopEcliptic(VsopBody body, double julianDateTt, double xyz[3]) {
   double l, b, r;
   vsopSpherical(body, julianDateTt, l, b, r);
@@ -129,13 +176,9 @@ void vsopEcliptic(VsopBody body, double julianDateTt, double xyz[3]) {
 }
 
 void vsopEquatorial(VsopBody body, double julianDateTt, double xyz[3]) {
-  // Dynamical ecliptic and equinox J2000 to the FK5 equator (Bretagnon and Francou 1988).
-  static const double toFk5[3][3] = {{1.000000000000, 0.000000440360, -0.000000190919},
-                                     {-0.000000479966, 0.917482137087, -0.397776982902},
-                                     {0.000000000000, 0.397776982902, 0.917482137087}};
   double ecliptic[3];
   vsopEcliptic(body, julianDateTt, ecliptic);
-  eraRxp(const_cast<double(*)[3]>(toFk5), ecliptic, xyz);
+  eraRxp(const_cast<double(*)[3]>(vsopToFk5), ecliptic, xyz);
 }
 
 void elpEquatorial(double julianDateTt, double xyz[3]) {
@@ -182,9 +225,8 @@ PrecisePlace preciseMoon(double d) {
   // Seen from the geocentre the Moon's light-time and the annual aberration nearly cancel
   // (both move with the Earth): the apparent place is the geometric one a light-time ago.
   double moon[3];
-  elpEquatorial(f.tt, moon);
-  const double lightTime = eraPm(moon) / auKm / lightDayAu;
-  elpEquatorial(f.tt - lightTime, moon);
+  const double distanceNow = elpSeries(2, (f.tt - julianDate2000) / daysPerCentury);
+  elpEquatorial(f.tt - distanceNow / auKm / lightDayAu, moon);
   double distanceKm, direction[3];
   eraPn(moon, &distanceKm, direction);
   return placeOf(f, direction, distanceKm / auKm);
@@ -193,7 +235,8 @@ PrecisePlace preciseMoon(double d) {
 PrecisePlace precisePlanet(double d, VsopBody body, PlanetStages* stages) {
   const Frame& f = frameAt(d);
   double planet[3], geocentric[3], lightTime = 0;
-  for (int pass = 0; pass < 3; ++pass) {
+  // Two passes: the light time of the first is right to a few milliseconds.
+  for (int pass = 0; pass < 2; ++pass) {
     vsopEquatorial(body, f.tt - lightTime, planet);
     eraPmp(planet, const_cast<double*>(f.earth), geocentric);
     lightTime = eraPm(geocentric) / lightDayAu;

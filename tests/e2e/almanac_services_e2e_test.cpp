@@ -127,7 +127,10 @@ void starsRoundThePole(const std::string& path) {
 TEST(AlmanacServices, VisibleBodiesPageSixteenToTheScreen) {
   KorvanixRun run;
   starsRoundThePole(run.dataFile("ALMANAC.BIN"));
-  ASSERT_TRUE(run.start());
+  // The classic mode computes the stars from these made-up series, as the listing needs.
+  Launch classic;
+  classic.arguments = {"--classic"};
+  ASSERT_TRUE(run.start(classic));
   ASSERT_TRUE(run.reachMenu());
   const TerminalSession& t = run.terminal();
   t.type("3");
@@ -205,7 +208,10 @@ TEST(AlmanacServices, AllStarsShowAsManyScreensAsThePrintedPages) {
   config.starCount = 60;
   KorvanixRun run(config);
   catalogueRoundThePole(run.dataFile("STAR.BIN"), 60);
-  ASSERT_TRUE(run.start());
+  // The classic mode places these made-up catalogue stars where STAR.BIN puts them.
+  Launch classic;
+  classic.arguments = {"--classic"};
+  ASSERT_TRUE(run.start(classic));
   ASSERT_TRUE(run.reachMenu());
   const TerminalSession& t = run.terminal();
   t.type("3");

@@ -45,9 +45,23 @@ double angleOf(const std::string& line) {
   return std::stod(m[1]) + std::stod(m[2]) / 60;
 }
 
-TEST(CheckEphemeris, PlanetWorkingPagesThenTheReportToAFile) {
+// The working pages of each ephemeris mode: their first page's title and one of its
+// lines, and the second page's title and the line it ends with.
+struct PlanetWorking {
+  const char* mode;
+  std::vector<std::string> arguments;
+  const char* firstTitle;
+  const char* firstLine;
+  const char* secondTitle;
+  const char* secondLast;
+};
+
+class CheckEphemerisWorking : public testing::TestWithParam<PlanetWorking> {};
+
+TEST_P(CheckEphemerisWorking, PlanetWorkingPagesThenTheReportToAFile) {
+  const PlanetWorking& working = GetParam();
   FixSession session("2026-03-25 16:10:00");
-  ASSERT_TRUE(session.start());
+  ASSERT_TRUE(session.start({}, "nnnn", working.arguments));
   const TerminalSession& t = session.terminal();
   t.type("5");
   ASSERT_TRUE(t.waitUntil(
@@ -62,12 +76,12 @@ TEST(CheckEphemeris, PlanetWorkingPagesThenTheReportToAFile) {
   ASSERT_TRUE(session.answer("  Do you want to enter the Almanac data", "n"));
 
   // Two pages of working, each held until a key is pressed.
-  ASSERT_TRUE(t.waitForText("Orbital Elements for the Planet Mars"));
-  EXPECT_TRUE(t.screen().contains("  The Eccentricity")) << t.screen().text();
+  ASSERT_TRUE(t.waitForText(working.firstTitle));
+  EXPECT_TRUE(t.screen().contains(working.firstLine)) << t.screen().text();
   EXPECT_FALSE(t.screen().contains("Ephemera for the")) << "the first page waits\n" << t.screen().text();
   t.type(" ");
-  ASSERT_TRUE(t.waitForText("  Precessional change in Dec : "));
-  EXPECT_TRUE(t.screen().contains("HelioCentric Coordinates for the Planet Mars")) << t.screen().text();
+  ASSERT_TRUE(t.waitForText(working.secondLast));
+  EXPECT_TRUE(t.screen().contains(working.secondTitle)) << t.screen().text();
   EXPECT_FALSE(t.screen().contains("Ephemera for the")) << "the second page waits\n" << t.screen().text();
   t.type(" ");
 
@@ -96,9 +110,18 @@ TEST(CheckEphemeris, PlanetWorkingPagesThenTheReportToAFile) {
   mars.time = {2026, 3, 25, 16, 1, 0};
   mars.sextant = sextantReading(sky::planet(sky::Planet::mars, {36.25, -14.5}, mars.time, {10, 1010}), {});
   ASSERT_TRUE(session.takeFix({{36.25, -14.5}, {2026, 3, 25, 16, 0, 0}, 0, 0}, {}, {mars}));
-  EXPECT_FALSE(t.screen().contains("Orbital Elements")) << t.screen().text();
+  EXPECT_FALSE(t.screen().contains(working.firstTitle)) << t.screen().text();
   ASSERT_TRUE(session.pageThroughResults(1));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, CheckEphemerisWorking,
+    testing::Values(PlanetWorking{"Precise", {}, "Heliocentric Places (VSOP87B) for the Planet Mars",
+                                  "  The Planet radius vector R", "Apparent Place for the Planet Mars",
+                                  "  The Apparent declination"},
+                    PlanetWorking{"Classic", {"--classic"}, "Orbital Elements for the Planet Mars", "  The Eccentricity",
+                                  "HelioCentric Coordinates for the Planet Mars", "  Precessional change in Dec : "}),
+    [](const testing::TestParamInfo<PlanetWorking>& info) { return std::string(info.param.mode); });
 
 TEST(DirectionOfSun, ClockOfferedAndTheBearingOfTheSunNearItsMeridian) {
   // The equinox, a few minutes after the Sun crosses the meridian of Greenwich.

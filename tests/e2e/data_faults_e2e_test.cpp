@@ -98,6 +98,20 @@ TEST(DataFaults, BrokenDataFilesStopAtStartWithAMessageNamingTheFile) {
       {"ALMANAC.BIN cannot be read", 0,
        [](const KorvanixRun& r) { fs::permissions(r.dataFile("ALMANAC.BIN"), fs::perms::none); },
        {"ALMANAC.BIN cannot be read: permission denied"}},
+      {"EPHEM.BIN missing", 0, [](const KorvanixRun& r) { fs::remove(r.dataFile("EPHEM.BIN")); },
+       {"Cannot open EPHEM.BIN: not found in"}},
+      {"EPHEM.BIN of random bytes", 0,
+       [](const KorvanixRun& r) { randomBytes(r.dataFile("EPHEM.BIN"), 4096); },
+       {"EPHEM.BIN is not an ephemeris file"}},
+      {"EPHEM.BIN with one byte changed", 0,
+       [](const KorvanixRun& r) {
+         std::fstream file(r.dataFile("EPHEM.BIN"), std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(100000);
+         file.put('\x5A');
+       },
+       {"EPHEM.BIN is damaged (its checksum does not match)"}},
+      {"EPHEM.BIN is a directory", 0, [](const KorvanixRun& r) { inPlaceOf(r.dataFile("EPHEM.BIN"), "directory"); },
+       {"EPHEM.BIN is a directory"}},
   };
   for (const DataFault& f : faults) {
     SCOPED_TRACE(f.what);
@@ -166,6 +180,37 @@ TEST(DataFaults, AFontFileThatIsADirectoryIsRefusedAndTheProgramGoesOn) {
     ASSERT_TRUE(run.waitForExit());
     EXPECT_EQ(run.exitStatus(), 0);
   }
+}
+
+// The classic mode computes from the catalogues alone: it starts without EPHEM.BIN and
+// says which ephemeris it uses; the precise mode says so too.
+TEST(EphemerisMode, ClassicStartsWithoutTheEphemerisFileAndTheTitleSaysWhichMode) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool removeFile;
+    const char* title;
+  } cases[] = {{{"--classic"}, true, "Classic ephemeris"}, {{}, false, "Precise ephemeris"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    KorvanixRun run;
+    if (c.removeFile) fs::remove(run.dataFile("EPHEM.BIN"));
+    Launch launch;
+    launch.arguments = c.arguments;
+    ASSERT_TRUE(run.start(launch));
+    ASSERT_TRUE(run.terminal().waitForText(c.title));
+    ASSERT_TRUE(run.reachMenu());
+  }
+}
+
+TEST(EphemerisMode, AnUnknownOptionPrintsTheUsageAndEndsWithStatusTwo) {
+  KorvanixRun run;
+  Launch launch;
+  launch.arguments = {"--precise-please"};
+  ASSERT_TRUE(run.start(launch));
+  ASSERT_TRUE(run.waitForExit());
+  EXPECT_EQ(run.exitStatus(), 2);
+  EXPECT_TRUE(run.terminal().screen().contains("usage: korvanix")) << run.terminal().screen().text();
+  EXPECT_TRUE(run.terminalRestored());
 }
 
 } // namespace

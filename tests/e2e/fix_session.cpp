@@ -196,10 +196,12 @@ FixSession::FixSession(const std::string& clockStart) : clockStart_(clockStart) 
 testing::AssertionResult FixSession::start() { return start({}, "nnnn"); }
 
 testing::AssertionResult FixSession::start(const std::vector<std::string>& environment,
-                                           const std::string& geographicAnswers) {
+                                           const std::string& geographicAnswers,
+                                           const std::vector<std::string>& arguments) {
   Launch launch;
   launch.clockStart = clockStart_;
   launch.environment = environment;
+  launch.arguments = arguments;
   if (auto started = run_.start(launch); !started) return started;
   if (auto answered = run_.answerQuestions(geographicAnswers); !answered) return answered;
   return run_.waitForMenu();

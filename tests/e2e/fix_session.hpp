@@ -93,8 +93,10 @@ public:
   explicit FixSession(const std::string& clockStart = "2026-03-11 12:00:00");
 
   testing::AssertionResult start();
-  // The same with more settings for the program and the four geographic answers.
-  testing::AssertionResult start(const std::vector<std::string>& environment, const std::string& geographicAnswers);
+  // The same with more settings for the program, the four geographic answers and the
+  // program's command line.
+  testing::AssertionResult start(const std::vector<std::string>& environment, const std::string& geographicAnswers,
+                                 const std::vector<std::string>& arguments = {});
   pid_t programPid() const { return run_.programPid(); }
   const TerminalSession& terminal() const { return run_.terminal(); }
   std::string file(const std::string& name) const;

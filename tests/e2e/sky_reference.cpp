@@ -133,6 +133,11 @@ void apparentOfDate(const double fromEarth[3], const double earthBarycentricVelo
 
 } // namespace
 
+Seen seenFromThePlace(const double geocentric[3], double radiusKm, const Place& place, const Instant& when,
+                      const Atmosphere& air) {
+  return fromThePlace(geocentric, radiusKm, place, timeScales(when), air);
+}
+
 std::string navigationalStarName(int number) { return star(number).name; }
 double navigationalStarMagnitude(int number) { return star(number).magnitude; }
 

@@ -38,6 +38,11 @@ Seen moon(const Place& place, const Instant& when, const Atmosphere& air);
 enum class Planet { venus = 2, mars = 4, jupiter = 5, saturn = 6 };
 Seen planet(Planet body, const Place& place, const Instant& when, const Atmosphere& air);
 
+// A body whose apparent geocentric place (true equator and equinox of date, AU) another
+// reference gives, seen from the place: diurnal parallax, refraction and semidiameter.
+Seen seenFromThePlace(const double geocentric[3], double radiusKm, const Place& place, const Instant& when,
+                      const Atmosphere& air);
+
 std::string navigationalStarName(int number);
 double navigationalStarMagnitude(int number);
 

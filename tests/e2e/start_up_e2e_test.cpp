@@ -29,7 +29,7 @@ TEST(StartUp, TitleScreenShowsProgressAndFirstQuestion) {
       {2, ""},
       {3, "Celestial Navigation Program"},
       {4, "      KORVANIX v1.5"},
-      {6, ""},
+      {6, "    Precise ephemeris"},
       {7, "    Map Version"},
       {8, ""},
       {9, "    Reading constants"},

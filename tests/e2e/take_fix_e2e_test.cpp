@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/fix_session.hpp"
+#include "e2e/swiss_reference.hpp"
 
 namespace e2e {
 namespace {
@@ -169,6 +170,54 @@ TEST(TakeFixSky, RunningFixOnTheSunWithinItsAccuracy) {
       << figures[1].heading;
   EXPECT_NE(text.find("  The Semidiameter                      is :  - 16.1'"), std::string::npos)
       << "the upper limb's semidiameter is taken off\n" << text;
+}
+
+// The precise ephemeris against sights worked out from the Swiss Ephemeris (DE431), a
+// reference that shares no code with it: the fix lands within a fifth of a mile.
+TEST(TakeFixPrecise, ThreeStarsFromAnIndependentEphemerisFixWithinAFifthOfAMile) {
+  const sky::Instant fixTime{2026, 3, 11, 19, 40, 0};
+  struct Star {
+    int number;
+    const char* referenceName;
+    sky::Instant time;
+  };
+  const Star stars[] = {
+      {27, "Dubhe", {2026, 3, 11, 19, 38, 10}},   // north-east
+      {26, "Regulus", {2026, 3, 11, 19, 39, 12}}, // east
+      {18, "Sirius", {2026, 3, 11, 19, 40, 30}},  // south
+  };
+  std::vector<SightKeys> sights;
+  for (const Star& star : stars) {
+    SightKeys s;
+    s.type = '6';
+    s.body = std::to_string(star.number);
+    s.time = star.time;
+    s.sextant = sextantReading(swiss::star(star.referenceName, knownPlace, star.time, air), conditions);
+    sights.push_back(s);
+  }
+  FixSession session("2026-03-11 19:50:00");
+  const FixDetails details{{36.0 + 2.0 / 60, -(14.0 + 58.0 / 60)}, fixTime, 0, 0};
+  FixOutcome outcome;
+  ASSERT_NO_FATAL_FAILURE(takeFixAndReadIt(session, details, sights, outcome));
+  EXPECT_LT(outcome.miss, 0.2) << outcome.text;
+}
+
+TEST(TakeFixPrecise, SunAndMoonFromAnIndependentEphemerisFixWithinAFifthOfAMile) {
+  // 22 March 2026 near 13h UT: the Sun 54° high in the south, the Moon 49° in the east.
+  const sky::Instant fixTime{2026, 3, 22, 13, 0, 0};
+  const sky::Instant sunTime{2026, 3, 22, 12, 59, 10}, moonTime{2026, 3, 22, 13, 0, 40};
+  std::vector<SightKeys> sights(2);
+  sights[0].type = '1'; // the Sun's lower limb
+  sights[0].time = sunTime;
+  sights[0].sextant = sextantReading(swiss::sun(knownPlace, sunTime, air), conditions, -1);
+  sights[1].type = '3'; // the Moon's lower limb
+  sights[1].time = moonTime;
+  sights[1].sextant = sextantReading(swiss::moon(knownPlace, moonTime, air), conditions, -1);
+  FixSession session("2026-03-22 13:05:00");
+  const FixDetails details{{36.0 + 20.0 / 60, -(14.0 + 12.0 / 60)}, fixTime, 0, 0};
+  FixOutcome outcome;
+  ASSERT_NO_FATAL_FAILURE(takeFixAndReadIt(session, details, sights, outcome));
+  EXPECT_LT(outcome.miss, 0.2) << outcome.text;
 }
 
 // Each body's position line from the known place itself (the fix not iterated), so

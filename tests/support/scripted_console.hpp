@@ -1,5 +1,6 @@
 // Tests drive the console as a navigator would: keys from a script, the screen read back.
 #pragma once
+#include "astro/ephemeris_tables.hpp"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,12 @@ protected:
     platform::clearKeyBuffer();
     platform::resetTextScreen();
   }
-  void TearDown() override { platform::clearKeyBuffer(); }
+  // A start-up run in a test reads EPHEM.BIN; the tests after it compute with the
+  // formulas of their own fixtures again.
+  void TearDown() override {
+    platform::clearKeyBuffer();
+    astro::markEphemerisTablesLoaded(false);
+  }
 
   static void keys(const std::string& text) { platform::pushKeys(text); }
   static void key(int code) { platform::pushKeyCode(code); }
