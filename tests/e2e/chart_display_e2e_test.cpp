@@ -241,6 +241,28 @@ TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {
   EXPECT_FALSE(chartInTerminal(t.screen()));
 }
 
+// The longest help page, the all-stars sky view's, whole in a terminal of 80 x 25.
+TEST(ChartDisplay, EveryLineOfTheAllStarsHelpStandsInAnEightyByTwentyFiveTerminal) {
+  KorvanixRun run;
+  Launch launch;
+  launch.environment = {"KORVANIX_GRAPHICS=terminal"};
+  ASSERT_TRUE(run.start(launch));
+  ASSERT_TRUE(run.reachMenu());
+  const TerminalSession& t = run.terminal();
+  ASSERT_TRUE(openSkyViewFromMenu(t, true));
+  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn with symbols"));
+  t.keys({"F1"});
+  ASSERT_TRUE(t.waitForText("     Press SpaceBar when finished   S/F to change cursor speed"));
+  const Screen help = t.screen();
+  for (const char* line : {" Esc    Exit", " SpaceBar  Redraw screen", " J      to change constellation outline resolution",
+                           " F10    Save the chart as a picture"})
+    EXPECT_TRUE(help.contains(line)) << line << "\n" << help.text();
+  t.keys({"Space"});
+  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the chart again"));
+  t.keys({"Escape"});
+  ASSERT_TRUE(t.waitForText("  Output  "));
+}
+
 TEST(ChartDisplay, XtermWithSixelsShowsTheChartPixelForPixel) {
   XDisplay x;
   ASSERT_TRUE(x.started()) << "Xvfb did not start";
