@@ -1,7 +1,10 @@
 // The precise ephemeris beside the classic one, in the same run: one body's GHA and
 // declination, a fix of thirty star sights with each sight's ephemeris, and both position
-// tables of the sky view. Argument 0 is the classic mode, 1 the precise; their ratio is
-// what the precise mode costs. The instant moves on every pass so nothing is reused.
+// tables of the sky view. The first argument is the mode, 0 classic and 1 precise: their
+// ratio is what the precise mode costs. The instant moves on every pass; for one body the
+// second argument says how: 0 a minute on, within an evening, as a navigator's sights go
+// (the precise mode's fitted segments serve them), 1 three quarters of a day on, so that
+// every pass starts afresh.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,14 +34,18 @@ void useMode(const benchmark::State& state) {
   astro::setCoreOutput(astro::CoreOutput{}); // no report lines
 }
 
+constexpr double eveningAtSea = 9565.79; // 2026 March 11, about 19:00 UT
+constexpr double minute = 1.0 / 1440;
+
 template <class Body> void eachDay(benchmark::State& state, Body body) {
   useMode(state);
-  double d = startDay;
+  const bool afresh = state.range(1) == 1;
+  double d = afresh ? startDay : eveningAtSea;
   for (auto _ : state) {
     const astro::BodyEphemeris e = body(d);
     benchmark::DoNotOptimize(e.gha);
     benchmark::DoNotOptimize(e.dec);
-    d = nextDay(d);
+    d = afresh ? nextDay(d) : (d + minute < eveningAtSea + 1.0 / 24 ? d + minute : eveningAtSea);
   }
   astro::setEphemerisMode(astro::EphemerisMode::precise);
 }
@@ -51,10 +58,10 @@ void BM_JupiterEphemeris(benchmark::State& state) {
 void BM_StarEphemeris(benchmark::State& state) {
   eachDay(state, [](double d) { return astro::starEphemeris(d, 37, 0); });
 }
-BENCHMARK(BM_SunEphemeris)->Arg(0)->Arg(1);
-BENCHMARK(BM_MoonEphemeris)->Arg(0)->Arg(1);
-BENCHMARK(BM_JupiterEphemeris)->Arg(0)->Arg(1);
-BENCHMARK(BM_StarEphemeris)->Arg(0)->Arg(1);
+BENCHMARK(BM_SunEphemeris)->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(BM_MoonEphemeris)->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(BM_JupiterEphemeris)->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(BM_StarEphemeris)->ArgsProduct({{0, 1}, {0, 1}});
 
 // Thirty sights at dusk: every sight's ephemeris asked for (each at its own minute), then
 // the fix procedure as Rework runs it.
@@ -105,7 +112,7 @@ BENCHMARK(BM_ThirtySightFixWithItsEphemeris)->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 void BM_SkyViewPositionTables(benchmark::State& state) {
   useMode(state);
-  double day = 9565.79; // 2026 March 11, about 19:00 UT
+  double day = eveningAtSea;
   for (auto _ : state) {
     astro::chartLat = astro::radians(45);
     astro::chartLong = astro::radians(-30);

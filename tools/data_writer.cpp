@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 #include "astro/almanac_constants.hpp"
@@ -295,6 +296,16 @@ bool readConfiguration(const std::string& path, shell::Configuration& config) {
 } // namespace datawriter
 
 namespace datawriter {
+
+bool readSourceLines(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream in(path);
+  if (!in) return false;
+  lines.clear();
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return true;
+}
 
 bool loadSkyData(const std::string& directory) {
   const std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";

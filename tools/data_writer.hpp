@@ -24,6 +24,10 @@ shell::Configuration placeholderConfiguration();
 // Every data file for `config` into `directory`, records zero-filled.
 bool writeDataSet(const std::string& directory, const shell::Configuration& config);
 
+// The lines of a source table of data/src, without its comment lines (those starting with
+// '#') and empty lines; false when the file cannot be read.
+bool readSourceLines(const std::string& path, std::vector<std::string>& lines);
+
 // GASH.BIN and the catalogue files of `directory` read as start-up reads them, the
 // catalogue constants set from the configuration; false when GASH.BIN cannot be read.
 bool loadSkyData(const std::string& directory);

@@ -46,12 +46,8 @@ constexpr double cityCountryMinimum = 100000; // a country with a city this larg
 }
 
 std::vector<std::string> dataLines(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) fail("cannot read " + path);
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  if (!datawriter::readSourceLines(path, lines)) fail("cannot read " + path);
   return lines;
 }
 

@@ -55,14 +55,10 @@ struct StarSource {
 
 std::vector<std::string> dataLines(const std::string& path) {
   std::vector<std::string> lines;
-  std::ifstream in(path);
-  if (!in) {
+  if (!datawriter::readSourceLines(path, lines)) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     std::exit(1);
   }
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') lines.push_back(line);
   return lines;
 }
 

@@ -11,6 +11,7 @@ CoreOutput current;
 void setCoreOutput(const CoreOutput& output) { current = output; }
 
 bool coreWritesLines() { return current.line != nullptr; }
+const CoreOutput& coreOutput() { return current; }
 
 void writeCoreLine(std::string_view text) {
   if (current.line != nullptr) current.line(text);

@@ -14,6 +14,7 @@ struct CoreOutput {
 };
 
 void setCoreOutput(const CoreOutput& output);
+const CoreOutput& coreOutput();
 bool coreWritesLines();
 void writeCoreLine(std::string_view text);
 [[noreturn]] void stopOnFault(std::string_view message);

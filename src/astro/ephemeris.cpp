@@ -130,10 +130,11 @@ BodyEphemeris planetEphemeris(double d, uint8_t code) {
     return e;
   }
   PlanetStages stages;
-  e = fromPrecise(precisePlanet(d, body, &stages));
+  const PrecisePlace place = precisePlanet(d, body, almanacCheck ? &stages : nullptr);
+  e = fromPrecise(place);
   if (coreWritesLines())
     writeCoreLine(console::labelText("Time for light to travel from " + almanac[code].name) +
-                  console::timestr(stages.lightTimeDays, 0));
+                  console::timestr(place.lightTimeDays, 0));
   if (almanacCheck) showPlanetStages(d, code, stages);
   e.hp = horizontalParallax(e.distance);
   e.sd = planetSemiDiameter[code] / e.distance / arcsecondsPerDegree;

@@ -88,10 +88,16 @@ bool finite(std::initializer_list<double> values) {
   return true;
 }
 
+uint32_t generation = 1;
+
 } // namespace
 
 bool ephemerisTablesLoaded() { return tablesLoaded; }
-void markEphemerisTablesLoaded(bool loaded) { tablesLoaded = loaded; }
+void markEphemerisTablesLoaded(bool loaded) {
+  tablesLoaded = loaded;
+  ++generation;
+}
+uint32_t ephemerisTablesGeneration() { return generation; }
 
 std::vector<uint8_t> encodeEphemerisTables(const EphemerisTables& t) {
   Writer w;

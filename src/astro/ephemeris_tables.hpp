@@ -70,6 +70,8 @@ struct EphemerisTables {
 extern EphemerisTables ephemerisTables;
 bool ephemerisTablesLoaded();
 void markEphemerisTablesLoaded(bool loaded);
+// Counts the loadings, so that what was worked out from older tables is made again.
+uint32_t ephemerisTablesGeneration();
 
 // The file image of the tables; decoding checks the signature, every count against its
 // table, the file's length and its checksum, and returns "" or what is wrong.

@@ -1,5 +1,7 @@
 #include "astro/precise_places.hpp"
 
+#include "astro/ephemeris_segments.hpp"
+
 #include <erfa.h>
 #include <erfam.h>
 
@@ -23,11 +25,13 @@ struct Frame {
   double eo = 0;        // equation of the origins, radians (ERA - GAST)
   double earth[3] = {}; // heliocentric Earth, FK5 equator J2000, AU (VSOP87B)
   eraASTROM astrom{};
+  uint32_t generation = 0;
 };
 
 const Frame& frameAt(double d) {
   static Frame frame;
-  if (frame.d == d) return frame;
+  if (frame.d == d && frame.generation == ephemerisTablesGeneration()) return frame;
+  frame.generation = ephemerisTablesGeneration();
   const double ut = julianDate2000 + d;
   frame.d = d;
   frame.tt = ut + deltaTSeconds(ut) / secondsPerDay;
@@ -41,7 +45,7 @@ const Frame& frameAt(double d) {
   // aberration (they differ by the Sun's 13 m/s at most, 0.01"), and the Sun for the
   // barycentre in the parallax of the stars (0.005 AU, under 0.001" for any star).
   double pv[2][3];
-  vsopEarthState(frame.tt, pv);
+  fittedVsopEquatorial(vsopEarth, frame.tt, pv[0], pv[1]);
   eraApci(julianDate2000, frame.tt - julianDate2000, pv, pv[0], x, y, s, &frame.astrom);
   eraCp(pv[0], frame.earth);
   return frame;
@@ -225,8 +229,8 @@ PrecisePlace preciseMoon(double d) {
   // Seen from the geocentre the Moon's light-time and the annual aberration nearly cancel
   // (both move with the Earth): the apparent place is the geometric one a light-time ago.
   double moon[3];
-  const double distanceNow = elpSeries(2, (f.tt - julianDate2000) / daysPerCentury);
-  elpEquatorial(f.tt - distanceNow / auKm / lightDayAu, moon);
+  fittedMoonEquatorial(f.tt, moon);
+  fittedMoonEquatorial(f.tt - eraPm(moon) / auKm / lightDayAu, moon);
   double distanceKm, direction[3];
   eraPn(moon, &distanceKm, direction);
   return placeOf(f, direction, distanceKm / auKm);
@@ -237,7 +241,7 @@ PrecisePlace precisePlanet(double d, VsopBody body, PlanetStages* stages) {
   double planet[3], geocentric[3], lightTime = 0;
   // Two passes: the light time of the first is right to a few milliseconds.
   for (int pass = 0; pass < 2; ++pass) {
-    vsopEquatorial(body, f.tt - lightTime, planet);
+    fittedVsopEquatorial(body, f.tt - lightTime, planet);
     eraPmp(planet, const_cast<double*>(f.earth), geocentric);
     lightTime = eraPm(geocentric) / lightDayAu;
   }
@@ -247,6 +251,7 @@ PrecisePlace precisePlanet(double d, VsopBody body, PlanetStages* stages) {
   eraLd(1.0, natural, fromSun, const_cast<double*>(f.astrom.eh), f.astrom.em, 1e-6, deflected);
   aberrated(f, deflected, apparent);
   PrecisePlace place = placeOf(f, apparent, distance);
+  place.lightTimeDays = lightTime;
   if (stages != nullptr) {
     vsopSpherical(body, f.tt - lightTime, stages->planetL, stages->planetB, stages->planetR);
     vsopSpherical(vsopEarth, f.tt, stages->earthL, stages->earthB, stages->earthR);

@@ -44,6 +44,7 @@ void elpEquatorial(double julianDateTt, double xyz[3]);
 struct PrecisePlace {
   double gha = 0, dec = 0, distance = 0;
   double ra = 0; // apparent right ascension from the true equinox, degrees
+  double lightTimeDays = 0;
 };
 
 // The stages of a planet's apparent place, for the working pages of Check Ephemeris.

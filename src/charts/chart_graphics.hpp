@@ -25,7 +25,7 @@ struct ChartColours {
   uint8_t crossHair, star, moonLit, sun, radiant[3], grid, gridLabelFirst, gridLabelSecond, sight, frame, title,
       bodyName, faintName, constellationDot, constellationName, statusLabel, statusValue, note, skyNight, skyTwilight,
       skyDay, moonDark, outline, portDot, portName, oceanDot, oceanName, coast, countryDot, countryName, cityDot,
-      cityName, limitCircle;
+      cityName, limitCircle, highlight;
 };
 
 extern ChartColours ChartPalette;

@@ -25,6 +25,8 @@
 
 namespace charts {
 
+PlannedMarks plannedMarks;
+
 using namespace platform;
 
 SkySettings skySettings;
@@ -197,6 +199,23 @@ void drawFigureLines() {
     else moveTo(p.x, p.y);
     penDown = true;
   }
+}
+
+void drawPlannedMarks() {
+  const ChartColours& c = ChartPalette;
+  setColor(c.highlight);
+  setTextStyle(defaultFont, horizontalDirection, 1);
+  setTextJustify(leftText, bottomText);
+  for (int k = 0; k < plannedMarks.count; ++k) {
+    const PlannedMark& m = plannedMarks.mark[k];
+    const astro::BodyPosition& p = astro::bodyPositions[m.code];
+    int x = 0, y = 0;
+    if (p.noPosition != 0 || !projectSky(p.azimuth, p.zenithDist, x, y)) continue;
+    circle(x, y, plannedMarkRadius);
+    if (m.inBestThree) circle(x, y, bestThreeMarkRadius);
+    outTextXY(x + bestThreeMarkRadius, y - bestThreeMarkRadius + 2, std::to_string(m.rank));
+  }
+  setTextJustify(leftText, topText);
 }
 
 void drawSights() {
@@ -552,6 +571,7 @@ void drawSkyView() {
   drawMeteorRadiants();
   if (s.outlinesOn) drawFigureLines();
   if (astro::fixAvailable) drawSights();
+  drawPlannedMarks();
   drawTitleBar();
   selectArea(chartArea);
   console::flushKeys();

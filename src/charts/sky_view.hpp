@@ -26,6 +26,20 @@ struct SkySettings {
 
 extern SkySettings skySettings;
 
+// Bodies the sight planner marks: a circle of the highlight colour around each and its rank
+// beside it, a second circle around the best three.
+struct PlannedMark {
+  uint8_t code = 0; // body code in the navigational table
+  int rank = 0;
+  bool inBestThree = false;
+};
+struct PlannedMarks {
+  int count = 0;
+  PlannedMark mark[5];
+};
+extern PlannedMarks plannedMarks;
+constexpr int plannedMarkRadius = 7, bestThreeMarkRadius = 10;
+
 void resetSkySettings();
 // Screen x and y of an azimuth and zenith distance (degrees); false when off the chart.
 bool projectSky(double azimuth, double zenithDist, int& x, int& y);

@@ -624,6 +624,26 @@ char askChoice(std::string_view text, std::string_view allowed) {
   return choice;
 }
 
+char askChoiceOffered(std::string_view text, std::string_view allowed, char offered) {
+  promptText(text);
+  put(std::string(1, offered));
+  platform::gotoXY(platform::whereX() - 1, platform::whereY());
+  uint8_t key = 0;
+  for (;;) {
+    key = platform::readKeyByte();
+    if (key == 0) {
+      if (platform::keysWaiting() > 0) platform::readKeyByte();
+      continue;
+    }
+    if (key == keyCtrlC) fatalStop("Program terminated by user");
+    if (key == keyEnter) key = static_cast<uint8_t>(offered);
+    if (allowed.find(static_cast<char>(key)) != std::string_view::npos) break;
+  }
+  const char choice = upperLetter(key);
+  putLine(std::string(1, choice));
+  return choice;
+}
+
 int enterInteger(std::string_view text, std::string_view rangeMessage, int lowest, int highest) {
   promptText(text);
   const int column = platform::whereX();

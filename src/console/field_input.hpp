@@ -33,6 +33,8 @@ void enterHeight(int column, int row, double& metres, uint8_t& heightUnit);
 
 // One key from `allowed` after a prompt line; letters come back upper-cased.
 char askChoice(std::string_view text, std::string_view allowed);
+// The same with an offered choice shown after the prompt, which Enter keeps.
+char askChoiceOffered(std::string_view text, std::string_view allowed, char offered);
 int enterInteger(std::string_view text, std::string_view rangeMessage, int lowest, int highest);
 
 } // namespace console

@@ -40,6 +40,10 @@ void askObsTime(double& time) {
   prompted("Time (UT) of the observation", [&](int c, int r) { console::enterTime(c, r, time); });
 }
 
+void askPlannedTime(double& time) {
+  prompted("Time (Universal Time)", [&](int c, int r) { console::enterTime(c, r, time); });
+}
+
 void askAltitude(int kind, double& altitude) {
   prompted(std::string(altitudeNames[kind & 3]) + " altitude",
            [&](int c, int r) { console::enterAltitude(c, r, altitude); });

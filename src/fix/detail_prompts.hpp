@@ -9,6 +9,8 @@ void askPosition(double& latitude, double& longitude);
 void askDate(astro::CalDate& date);
 void askTimeNow(double& time);
 void askObsTime(double& time);
+// The time (UT) of a planned instant, `time` offered.
+void askPlannedTime(double& time);
 void askAltitude(int kind, double& altitude);
 void askCourse(double& course);
 void askSpeed(double& speed);

@@ -74,4 +74,20 @@ bool readTextFile(const std::string& path, std::string& contents, std::string* p
   return ok;
 }
 
+bool readFileInto(const std::string& path, uint8_t* destination, std::size_t capacity, std::size_t& size,
+                  std::string* problem) {
+  bool missing = false;
+  std::string why;
+  size = 0;
+  std::FILE* file = openDataFile(path, missing, why);
+  if (problem != nullptr) *problem = why;
+  if (file == nullptr) return false;
+  size = std::fread(destination, 1, capacity, file);
+  const bool whole = std::fgetc(file) == EOF;
+  const bool ok = !std::ferror(file) && whole;
+  std::fclose(file);
+  if (!whole && problem != nullptr) *problem = "is larger than " + std::to_string(capacity) + " bytes";
+  return ok;
+}
+
 } // namespace platform

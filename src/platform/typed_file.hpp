@@ -1,5 +1,6 @@
 // Files of fixed-size records, little-endian, and the text files read whole.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,11 @@ RecordRead readRecords(const std::string& path, int recordSize, long count, uint
 // what is wrong otherwise ("cannot be read: permission denied", "is a directory", "is
 // not a regular file"; "not found" when there is none).
 bool readTextFile(const std::string& path, std::string& contents, std::string* problem = nullptr);
+// The same into a fixed buffer, so that no large block passes through the heap (a large
+// block freed makes the allocator keep later ones in the heap instead of giving them
+// back); "is larger than N bytes" when it does not fit.
+bool readFileInto(const std::string& path, uint8_t* destination, std::size_t capacity, std::size_t& size,
+                  std::string* problem = nullptr);
 
 inline int16_t int16At(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 inline uint16_t uint16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

@@ -28,11 +28,12 @@ void loadRecords(const std::string& fileName, const std::string& path, int recor
 }
 
 std::string readEphemerisFile(const std::string& path) {
-  std::string bytes, problem;
+  static uint8_t image[1 << 20]; // EPHEM.BIN is a quarter of this
+  std::string problem;
+  std::size_t size = 0;
   astro::markEphemerisTablesLoaded(false);
-  if (!platform::readTextFile(path, bytes, &problem)) return problem.empty() ? "not found" : problem;
-  problem = astro::decodeEphemerisTables(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                         astro::ephemerisTables);
+  if (!platform::readFileInto(path, image, sizeof image, size, &problem)) return problem.empty() ? "not found" : problem;
+  problem = astro::decodeEphemerisTables(image, size, astro::ephemerisTables);
   astro::markEphemerisTablesLoaded(problem.empty());
   return problem;
 }

@@ -9,6 +9,7 @@
 #include "fix/rework_fix.hpp"
 #include "fix/sight_entry.hpp"
 #include "reports/place_listings.hpp"
+#include "reports/sight_planner.hpp"
 #include "reports/star_listings.hpp"
 #include "reports/sun_twilight.hpp"
 #include "reports/visible_bodies.hpp"
@@ -45,7 +46,7 @@ void drawMenu() {
   line(" 8  : Show Corrections   ", !fix::noCorrections);
   line(" 9  : Show Sights        ", !fix::noSights);
   line(" 0  : Chart              ");
-  line("");
+  line(" T  : Sight Planner      ");
   line(" S  : Navigational Stars ");
   line(" C  : Constellations     ");
   line(" P  : Places             ");
@@ -80,6 +81,7 @@ void dispatch(uint8_t key) {
   case 'P': case 'p': reports::placesMenu(); break;
   case 'R': case 'r': fix::reworkFix(); break;
   case '0': charts::worldMapChoice(); break;
+  case 'T': case 't': reports::sightPlanner(); break;
   default: noticeScreen(); break;
   }
 }

@@ -14,6 +14,7 @@
 #include "astro/catalogue_blocks.hpp"
 #include "astro/catalogue_records.hpp"
 #include "astro/ephemeris.hpp"
+#include "astro/ephemeris_segments.hpp"
 #include "astro/ephemeris_tables.hpp"
 #include "astro/planets.hpp"
 #include "astro/precise_places.hpp"
@@ -183,6 +184,35 @@ TEST_F(PreciseEphemeris, ReportsClaimTheMeasuredAccuracyAndThePrecisePhase) {
   // Full Moon of 2024 April 23 23:49 UT, new Moon of 2024 May 8 03:22 UT.
   EXPECT_EQ(astro::moonPhaseOf(8879.49), 4);
   EXPECT_EQ(astro::moonPhaseOf(8893.64), 0);
+}
+
+TEST_F(PreciseEphemeris, FittedSegmentsGiveTheSeriesPlaces) {
+  // Random instants, and the edges of segments, where a fit is weakest.
+  std::vector<double> instants = randomDays(300, 23);
+  for (double edge : {0.0, 8.0, 9000.0, 9001.0 - 1e-9, -18000.0}) instants.push_back(edge);
+  double worstPlanet = 0, worstVelocity = 0, worstMoon = 0;
+  for (double d : instants) {
+    const double tt = astro::julianDate2000 + d;
+    for (int b = 0; b < astro::vsopBodyCount; ++b) {
+      const auto body = static_cast<astro::VsopBody>(b);
+      double fitted[3], velocity[3], series[3], before[3], after[3];
+      astro::fittedVsopEquatorial(body, tt, fitted, velocity);
+      astro::vsopEquatorial(body, tt, series);
+      astro::vsopEquatorial(body, tt - 0.01, before);
+      astro::vsopEquatorial(body, tt + 0.01, after);
+      for (int c = 0; c < 3; ++c) {
+        worstPlanet = std::max(worstPlanet, std::fabs(fitted[c] - series[c]));
+        worstVelocity = std::max(worstVelocity, std::fabs(velocity[c] - (after[c] - before[c]) / 0.02));
+      }
+    }
+    double fitted[3], series[3];
+    astro::fittedMoonEquatorial(tt, fitted);
+    astro::elpEquatorial(tt, series);
+    for (int c = 0; c < 3; ++c) worstMoon = std::max(worstMoon, std::fabs(fitted[c] - series[c]));
+  }
+  EXPECT_LT(worstPlanet, 1e-9) << "AU";
+  EXPECT_LT(worstVelocity, 1e-8) << "AU a day, against a central difference";
+  EXPECT_LT(worstMoon, 1e-3) << "km";
 }
 
 TEST(DeltaT, FollowsTheTableAndItsProjection) {

@@ -37,7 +37,7 @@ std::vector<std::string> expectedMenu(bool withFix) {
           pad + " 5  : Check Ephemeris", pad + " 6  : Direction of Sun",
           fixRow(" 7  : Show Fix"),      fixRow(" 8  : Show Corrections"),
           fixRow(" 9  : Show Sights"),   pad + " 0  : Chart",
-          "",                            pad + " S  : Navigational Stars",
+          pad + " T  : Sight Planner",   pad + " S  : Navigational Stars",
           pad + " C  : Constellations",  pad + " P  : Places",
           fixRow(" R  : Rework fix"),    pad + " X  : Exit",
           "",                            pad + " Enter your choice :"};
@@ -87,8 +87,9 @@ TEST_F(MainMenuTest, KeysThatAreNotChoicesShowTheNoticeScreen) {
 
 TEST_F(MainMenuTest, ChoicesReturnToTheMenuWithoutTheNotice) {
   // Each choice with the keys that take it back to the menu: Take a Fix left with Esc,
-  // Rework without a fix waiting for a key, the hidden fix reports doing nothing.
-  const char* const choices[] = {"7", "8", "9", "1\x1b", "r ", "R "};
+  // Rework without a fix waiting for a key, the hidden fix reports doing nothing, the
+  // sight planner left with Esc.
+  const char* const choices[] = {"7", "8", "9", "1\x1b", "r ", "R ", "T\x1b", "t\x1b"};
   for (const char* typed : choices) {
     testsupport::startScreenCapture();
     keys(typed);
