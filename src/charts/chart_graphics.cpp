@@ -14,12 +14,14 @@
 #include "platform/graphics_mode.hpp"
 #include "platform/graphics_text.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/text_screen.hpp"
 
 namespace charts {
 
 using namespace platform;
 
 bool graphicsUnavailable = true;
+std::string graphicsUnavailableReason = "Graphics not started";
 bool colourDisplay = true;
 int graphDriver = 0, graphMode = 0;
 double aspect = 1;
@@ -195,8 +197,11 @@ void initGraphics() {
   initGraph(graphDriver, graphMode, directory);
   const int result = graphResult();
   const std::string notice = takeGraphicsNotice();
+  // The start-up progress text ends the line the cursor is on: a message starts its own.
+  if ((result != grOk || !notice.empty()) && whereX() > 1) console::putLine();
   if (result != grOk) {
-    console::put(graphErrorMsg(result));
+    graphicsUnavailableReason = graphErrorMsg(result);
+    console::put(graphicsUnavailableReason);
     console::putLine();
     waitMilliseconds(failurePauseMs);
     return;
@@ -215,6 +220,7 @@ void initGraphics() {
   const int fontResult = graphResult();
   if (fontResult != grOk) {
     // The chart surface is not on view at start: the message goes on the text screen.
+    if (whereX() > 1) console::putLine();
     console::put(" Graphics error : " + graphErrorMsg(fontResult));
     while (!keyPressed()) waitMilliseconds(20);
   }

@@ -14,6 +14,7 @@ namespace charts {
 inline int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
 extern bool graphicsUnavailable;
+extern std::string graphicsUnavailableReason; // said at start-up, and again when a chart is asked for
 extern bool colourDisplay;
 extern int graphDriver, graphMode;
 extern double aspect;          // horizontal stretch that keeps circles round

@@ -1,6 +1,7 @@
 #include "charts/chart_loop.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -178,7 +179,7 @@ void chartLoop() {
     drawCurrentStatus();
     do {
       runKey(console::readKey());
-      if (chartState.visitOver) {
+      if (chartState.visitOver || chartWindowLost()) {
         endChartVisit();
         return;
       }
@@ -229,6 +230,7 @@ void crossHair() {
   putImage(x - 5, y - 5, images.crossHair, PutMode::xorPut);
   for (;;) {
     const uint8_t key = console::readKey();
+    if (chartWindowLost()) return;
     putImage(x - 5, y - 5, images.crossHair, PutMode::xorPut);
     const int s = step;
     switch (key) {
@@ -264,19 +266,45 @@ void crossHair() {
 }
 
 void endChartVisit() {
+  const std::string lost = takeChartWindowLoss();
   releaseSkyLists();
   chartState.sightListHeld = false;
   chartState.plottedSightCount = 0;
   releaseMapTables();
   endGraphicsVisit();
+  if (!lost.empty()) {
+    console::put(" The chart window was lost: " + lost + ".");
+    console::putLine();
+    console::put(" The charts are drawn in the terminal from now on.");
+    console::putLine();
+  }
 }
 
+namespace {
+
+// The title bar as it was before F10's notice covered it, and as the notice left it: a
+// picture saved while the notice still stands shows the title, not the notice.
+constexpr int titleRows = 15;
+uint8_t titleBeforeNotice[titleRows][surfaceWidth];
+uint8_t titleWithNotice[titleRows][surfaceWidth];
+bool noticeOnTitle = false;
+
+} // namespace
+
 void saveChartPictureKey() {
+  GraphSurface& surface = graphSurface();
+  if (noticeOnTitle && std::memcmp(surface.pixels, titleWithNotice, sizeof titleWithNotice) == 0) {
+    std::memcpy(surface.pixels, titleBeforeNotice, sizeof titleBeforeNotice);
+    ++surface.changes;
+  }
+  std::memcpy(titleBeforeNotice, surface.pixels, sizeof titleBeforeNotice);
   std::string name, error;
-  const bool saved = saveChartPicture(graphSurface(), name, error);
+  const bool saved = saveChartPicture(surface, name, error);
   const ViewPort view = getViewSettings();
   writeTitle(saved ? "  Picture saved as " + name : "  Picture not saved: " + error);
   setViewPort(view.left, view.top, view.right, view.bottom, view.clip);
+  std::memcpy(titleWithNotice, surface.pixels, sizeof titleWithNotice);
+  noticeOnTitle = true;
 }
 
 } // namespace charts

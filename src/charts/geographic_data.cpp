@@ -58,7 +58,9 @@ void loadGeographicData() {
   const bool high = askAt(18, "Coastal resolution (High) : ");
   coastCount = high ? c.coast1Count : c.coast2Count;
   textAt(18, std::string("    Reading Coast Data      ") + (high ? "100 mile resolution" : "200 mile resolution"));
-  if (coastCount > coast2Capacity)
+  // A high-resolution count small enough for the low-resolution table is read from that
+  // file; a low-resolution count is always COAST2.BIN's, checked against its capacity.
+  if (high && coastCount > coast2Capacity)
     loadPlaces("COAST1.BIN", coastRecordSize, coastCount, coast1Capacity, "coast1Count", geography.coast);
   else
     loadPlaces("COAST2.BIN", coastRecordSize, coastCount, coast2Capacity, high ? "coast1Count" : "coast2Count",

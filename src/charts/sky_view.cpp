@@ -20,6 +20,7 @@
 #include "fix/fix_state.hpp"
 #include "platform/graphics_mode.hpp"
 #include "platform/graphics_surface.hpp"
+#include "platform/text_screen.hpp"
 #include "platform/graphics_text.hpp"
 
 namespace charts {
@@ -702,12 +703,16 @@ void skyHelp() {
       " 0..4   Name all bodies down to that magnitude",
       " 5..9   Name everything",
       " -   Remove all names",
-      " F1     This help",
+      // Two short lines share a row: the all-stars page must fit 25 rows.
+      " F1     This help                        F10    Save the chart as a picture",
       " F4     Add names of Constellations",
       " F5     Only view the Solar System",
       " F6     To view a single Constellation",
-      " F10    Save the chart as a picture",
       " Home   To reset initial settings",
+  };
+  static const char* const outlines[] = {
+      " I      To add constellation outlines",
+      " J      to change constellation outline resolution",
   };
   static const char* const rest[] = {
       " M   To show World Map",
@@ -718,12 +723,13 @@ void skyHelp() {
       " .   To use cross-hair - then use cursor keys and ? or Enter",
       "     Press SpaceBar when finished   S/F to change cursor speed",
   };
-  console::putLine();
+  // The page opens with an empty line where there is room for it.
+  const bool withOutlines = allStarsView();
+  const std::size_t lines = std::size(common) + (withOutlines ? std::size(outlines) : 0) + std::size(rest);
+  if (lines < static_cast<std::size_t>(platform::screenRows)) console::putLine();
   for (const char* line : common) console::putLine(line);
-  if (allStarsView()) {
-    console::putLine(" I      To add constellation outlines");
-    console::putLine(" J      to change constellation outline resolution");
-  }
+  if (withOutlines)
+    for (const char* line : outlines) console::putLine(line);
   // The last line ends without a line feed so that the page does not scroll.
   for (const char* line : rest) {
     if (line == rest[std::size(rest) - 1]) console::put(line);

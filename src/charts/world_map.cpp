@@ -191,6 +191,13 @@ void worldMapChoice() {
   console::put("   World Map !");
   console::putLine();
   console::putLine();
+  if (graphicsUnavailable) {
+    // Said before any question: a position typed for a map that cannot be drawn is lost.
+    console::putLine("   The charts are unavailable: " + graphicsUnavailableReason);
+    console::putLine("   Press a key to return to the menu");
+    console::waitKey();
+    return;
+  }
   double lat = fix::CurLat, lon = fix::CurLong;
   if (fix::noFix) {
     fix::askPosition(fix::CurLat, fix::CurLong);

@@ -1,7 +1,6 @@
 #include "platform/graph_fonts.hpp"
 
-#include <fstream>
-#include <iterator>
+#include "platform/typed_file.hpp"
 
 namespace platform {
 
@@ -12,10 +11,11 @@ constexpr char magic[] = "KVF1";
 constexpr std::size_t headerSize = 5, fontHeaderSize = 3;
 } // namespace
 
-FontFileResult readFontFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return FontFileResult::notFound;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+FontFileResult readFontFile(const std::string& path, std::string* problem) {
+  std::string bytes, why;
+  const bool opened = readTextFile(path, bytes, &why);
+  if (problem != nullptr) *problem = why;
+  if (!opened) return why == "not found" ? FontFileResult::notFound : FontFileResult::unreadable;
   if (bytes.size() < headerSize || bytes.compare(0, 4, magic) != 0) return FontFileResult::damaged;
   const auto byteAt = [&](std::size_t at) { return static_cast<uint8_t>(bytes[at]); };
   const int count = byteAt(4);

@@ -28,10 +28,11 @@ extern BitmapFont graphFonts[graphFontCount];
 constexpr char graphFontFile[] = "GRAPH.FNT";
 constexpr char smallFontFile[] = "SMALL.FNT";
 
-enum class FontFileResult { ok, notFound, damaged };
+enum class FontFileResult { ok, notFound, damaged, unreadable };
 
-// Reads every font of the file into graphFonts.
-FontFileResult readFontFile(const std::string& path);
+// Reads every font of the file into graphFonts. A file that cannot be read (a directory,
+// no permission) is `unreadable`, with `problem` saying why as the data files do.
+FontFileResult readFontFile(const std::string& path, std::string* problem = nullptr);
 
 // The bytes of a font file holding `fonts` (for the tool that makes them and for tests).
 std::string encodeFontFile(const BitmapFont* const* fonts, const uint8_t* ids, int count);

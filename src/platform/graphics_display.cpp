@@ -1,6 +1,5 @@
 #include "platform/graphics_display.hpp"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/data_search.hpp"
@@ -33,6 +32,8 @@ bool windowNeedsDrawing = false;
 Cell windowText[screenRows][screenColumns];
 int windowCursorColumn = 0, windowCursorRow = 0;
 bool windowTextShown = false;
+bool terminalNoteShown = false; // the terminal's line about the chart window
+std::string windowLossReason;   // the chart window was lost during this visit
 
 std::string lowerCase(std::string text) {
   for (char& c : text)
@@ -54,14 +55,31 @@ ChartPresenter terminalPresenter() {
                                                           : ChartPresenter::terminalSymbols;
 }
 
-void shutDown() { shutDownWindowSystem(); }
+// While the chart is in its window the terminal says so on a page of its own, so that
+// the question asked before the chart does not stand there as if waiting for an answer.
+void showWindowNoteInTerminal() {
+  if (terminalNoteShown) return;
+  terminalNoteShown = true;
+  TextScreen& screen = textScreen();
+  for (auto& row : screen.cells)
+    for (Cell& cell : row) cell = Cell{};
+  constexpr char note[] = " The chart is open in its window. Keys typed here work too; Esc closes it.";
+  int column = 0;
+  for (const char* c = note; *c != 0 && column < screenColumns; ++c) screen.cells[0][column++].ch = static_cast<uint8_t>(*c);
+  screen.column = column + 1;
+  screen.row = 1;
+  presentScreen();
+}
 
-bool tryWindow(std::string& reason) {
-  if (!windowSystemReady(reason)) return false;
-  static bool registered = false;
-  if (!registered) std::atexit(shutDown);
-  registered = true;
-  return true;
+// The window process ended with the window open: the charts go on in the terminal, and
+// a key wakes the chart visit up so that it ends.
+void checkWindowLoss() {
+  std::string reason;
+  if (!takeWindowLoss(reason)) return;
+  windowLossReason = reason;
+  presenter = terminalIsOpen() ? terminalPresenter() : ChartPresenter::none;
+  invalidateTerminalScreen();
+  pushKeyByte(27);
 }
 
 bool textScreenChangedForWindow() {
@@ -97,7 +115,7 @@ bool chooseChartPresenter() {
   }
   std::string reason;
   if (!terminalIsOpen()) {
-    if (tryWindow(reason)) {
+    if (windowSystemReady(reason)) {
       presenter = ChartPresenter::window;
       return true;
     }
@@ -106,7 +124,7 @@ bool chooseChartPresenter() {
     return false;
   }
   if (choice == "window") {
-    if (tryWindow(reason)) {
+    if (windowSystemReady(reason)) {
       presenter = ChartPresenter::window;
       return true;
     }
@@ -122,7 +140,7 @@ bool chooseChartPresenter() {
   if (choice == "terminal" && !answer.answered)
     notice = "The terminal did not answer the graphics query: the charts are drawn with symbols";
   if (displayThere() && (choice == "auto" || !answer.answered)) {
-    if (tryWindow(reason)) {
+    if (windowSystemReady(reason)) {
       presenter = ChartPresenter::window;
       if (choice == "terminal") notice = "The terminal did not answer the graphics query: the charts open in a window";
       return true;
@@ -146,6 +164,7 @@ void setSurfacePresenter(SurfacePresenter function) { substitute = function; }
 
 void openChartDisplay() {
   surfaceShown = false;
+  terminalNoteShown = false;
   if (presenter != ChartPresenter::window) return;
   std::string reason;
   if (openChartWindow(reason)) {
@@ -165,7 +184,11 @@ void showTextInChartDisplay() {
 
 void closeChartDisplay() {
   showTextInChartDisplay();
-  if (chartWindowIsOpen()) closeChartWindow();
+  if (chartWindowIsOpen()) {
+    closeChartWindow();
+    invalidateTerminalScreen(); // the whole page again where the window's note stood
+  }
+  windowLossReason.clear();
 }
 
 void presentDisplay() {
@@ -175,6 +198,7 @@ void presentDisplay() {
     if (chartWindowIsOpen() && (textScreenChangedForWindow() || windowNeedsDrawing)) {
       drawTextScreenInWindow(textScreen());
       windowNeedsDrawing = false;
+      checkWindowLoss();
     }
     return;
   }
@@ -188,7 +212,9 @@ void presentDisplay() {
       windowNeedsDrawing = false;
       surfaceShown = true;
       shownChanges = surface.changes;
+      checkWindowLoss();
     }
+    if (chartWindowIsOpen()) showWindowNoteInTerminal();
     break;
   case ChartPresenter::terminalPixels:
   case ChartPresenter::terminalSymbols: {
@@ -219,6 +245,15 @@ bool chartWindowOpen() { return chartWindowIsOpen(); }
 
 void pollChartWindow() {
   if (chartWindowIsOpen() && handleWindowEvents()) windowNeedsDrawing = true;
+  checkWindowLoss();
+}
+
+bool chartWindowLost() { return !windowLossReason.empty(); }
+
+std::string takeChartWindowLoss() {
+  std::string reason;
+  reason.swap(windowLossReason);
+  return reason;
 }
 
 } // namespace platform

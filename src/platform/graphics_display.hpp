@@ -33,5 +33,10 @@ void presentDisplay();
 bool chartWindowOpen();
 // Handles the window's events; the keys typed in it join the key buffer.
 void pollChartWindow();
+// The chart window was lost during this visit (destroyed by another program, its display
+// gone): the visit is to end, and the charts are drawn in the terminal from then on.
+bool chartWindowLost();
+// Why the window was lost, once; empty when it was not.
+std::string takeChartWindowLoss();
 
 } // namespace platform

@@ -12,6 +12,7 @@ namespace platform {
 
 namespace {
 int lastResult = grOk;
+std::string fontProblem; // why a font file that is there could not be read
 bool started = false;
 bool graphicsOn = false;
 // Setting a video mode blanks the text screen, as it does on the PC.
@@ -33,14 +34,21 @@ int graphResult() {
   return result;
 }
 
+void setFontFileFault(FontFileResult result, const std::string& problem, bool smallFile) {
+  fontProblem = result == FontFileResult::unreadable ? (problem.empty() ? "cannot be read" : problem) : "";
+  if (result == FontFileResult::damaged) setGraphResult(smallFile ? grInvalidFont : grInvalidDriver);
+  else setGraphResult(smallFile ? grFontNotFound : grFileNotFound);
+}
+
 std::string graphErrorMsg(int code) {
+  const std::string missing = fontProblem.empty() ? "not found" : fontProblem;
   switch (code) {
   case grOk: return "No error";
   case grNoInitGraph: return "Graphics not started";
   case grNotDetected: return chartPresenterFailure();
-  case grFileNotFound: return std::string("Graphics font file ") + graphFontFile + " not found";
+  case grFileNotFound: return std::string("Graphics font file ") + graphFontFile + " " + missing;
   case grInvalidDriver: return std::string("Graphics font file ") + graphFontFile + " is damaged";
-  case grFontNotFound: return std::string("Small font file ") + smallFontFile + " not found";
+  case grFontNotFound: return std::string("Small font file ") + smallFontFile + " " + missing;
   case grInvalidFont: return std::string("Small font file ") + smallFontFile + " is damaged";
   default: return "Graphics error " + std::to_string(code);
   }
@@ -53,10 +61,11 @@ void initGraph(int& driver, int& mode, std::string_view driverDirectory) {
   driver = detectDriver;
   mode = 0;
   const std::string directory(driverDirectory);
-  switch (readFontFile(directory + graphFontFile)) {
-  case FontFileResult::notFound: setGraphResult(grFileNotFound); return;
-  case FontFileResult::damaged: setGraphResult(grInvalidDriver); return;
-  case FontFileResult::ok: break;
+  std::string problem;
+  const FontFileResult read = readFontFile(directory + graphFontFile, &problem);
+  if (read != FontFileResult::ok) {
+    setFontFileFault(read, problem, false);
+    return;
   }
   if (!graphFonts[chartFontId].loaded || !graphFonts[screenFontId].loaded) {
     setGraphResult(grInvalidDriver);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graph_fonts.hpp"
+
 namespace platform {
 
 enum GraphResultCode {
@@ -27,6 +29,9 @@ constexpr int vgaHigh = 2; // 640 x 480, 16 colours
 void initGraph(int& driver, int& mode, std::string_view driverDirectory);
 int graphResult(); // the last result, which reads as grOk afterwards
 void setGraphResult(int code);
+// The graph result for a font file that was not read (SMALL.FNT when `smallFile`, else
+// GRAPH.FNT); `problem` says why one that is there could not be read ("is a directory").
+void setFontFileFault(FontFileResult result, const std::string& problem, bool smallFile);
 std::string graphErrorMsg(int code);
 int getMaxMode();
 

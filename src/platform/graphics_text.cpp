@@ -48,9 +48,11 @@ void scales(int& sx, int& sy) {
 bool loadSmallFont() {
   if (graphFonts[smallFontId].loaded) return true;
   const std::string path = fontDirectory + smallFontFile;
-  const FontFileResult result = readFontFile(path);
+  std::string problem;
+  FontFileResult result = readFontFile(path, &problem);
   if (result == FontFileResult::ok && graphFonts[smallFontId].loaded) return true;
-  setGraphResult(result == FontFileResult::notFound ? grFontNotFound : grInvalidFont);
+  if (result == FontFileResult::ok) result = FontFileResult::damaged; // a file without the small font
+  setFontFileFault(result, problem, true);
   return false;
 }
 

@@ -22,7 +22,7 @@ void loadRecords(const std::string& fileName, const std::string& path, int recor
   }
   if (count > 0 && read.recordsRead < count) {
     console::fatalFault(path + " is too short: " + std::to_string(count) + " records of " +
-                        std::to_string(recordSize) + " bytes are needed (" + countName + "), it holds " +
+                        std::to_string(recordSize) + " bytes are needed (" + countName + " in GASH.BIN), it holds " +
                         std::to_string(read.recordsInFile));
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 
 #include "charts/chart_graphics.hpp"
@@ -126,14 +128,27 @@ TEST(ChartGraphicsStart, WithoutAPresenterTheChartsStayUnavailable) {
   testsupport::stopScreenCapture();
 }
 
-TEST(ChartGraphicsStart, AMissingFontFileIsTheDriverNotFound) {
-  testsupport::TempDirectory empty;
-  int driver = platform::detectDriver, mode = 0;
-  platform::initGraph(driver, mode, empty.path() + "/");
-  const int result = platform::graphResult();
-  EXPECT_EQ(result, platform::grFileNotFound);
-  EXPECT_EQ(platform::graphErrorMsg(result), "Graphics font file GRAPH.FNT not found");
-  EXPECT_EQ(platform::graphResult(), platform::grOk) << "the result reads once";
+TEST(ChartGraphicsStart, AMissingOrUnreadableFontFileIsTheDriverNotFound) {
+  struct Case {
+    const char* what;
+    bool directory; // GRAPH.FNT is a directory; otherwise there is none
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no font file", false, "Graphics font file GRAPH.FNT not found"},
+      {"a directory in its place", true, "Graphics font file GRAPH.FNT is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDirectory fonts;
+    if (c.directory) std::filesystem::create_directory(fonts.file("GRAPH.FNT"));
+    int driver = platform::detectDriver, mode = 0;
+    platform::initGraph(driver, mode, fonts.path() + "/");
+    const int result = platform::graphResult();
+    EXPECT_EQ(result, platform::grFileNotFound);
+    EXPECT_EQ(platform::graphErrorMsg(result), c.message);
+    EXPECT_EQ(platform::graphResult(), platform::grOk) << "the result reads once";
+  }
 }
 
 } // namespace

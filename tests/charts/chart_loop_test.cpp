@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "astro/sky_positions.hpp"
 #include "charts/chart_graphics.hpp"
@@ -137,6 +139,12 @@ TEST_F(ChartLoop, F10SavesTheChartAsDrawnAndNamesTheFile) {
   std::filesystem::current_path(here);
   EXPECT_TRUE(std::filesystem::exists(dir.file("korvanix-chart-1.png")));
   EXPECT_TRUE(std::filesystem::exists(dir.file("korvanix-chart-2.png")));
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytesOf(dir.file("korvanix-chart-1.png")), bytesOf(dir.file("korvanix-chart-2.png")))
+      << "the first save's notice on the title bar is no part of the second picture";
   const auto& shots = capturedSurfaces();
   ASSERT_GE(shots.size(), 3u);
   EXPECT_FALSE(sameTitle(shots.front(), shots.back())) << "the file's name is on the title bar";

@@ -488,9 +488,10 @@ TEST_F(SkyView, SightsOfTheFixAreStarsOnTheChart) {
   EXPECT_EQ(inkAround(shot, 319, 140, 4, ChartPalette.sight), inkAround(shot, 319, 140, 8, ChartPalette.sight));
 }
 
-TEST_F(SkyView, HelpListsEveryKeyAndTheOutlinesOnlyForAllStars) {
+TEST_F(SkyView, HelpShowsEveryKeyOnOnePageAndTheOutlinesOnlyForAllStars) {
   // F1 for the help page, a key back to the chart, Esc.
   auto visitWithHelp = [this](bool allStars) {
+    testsupport::startScreenCapture();
     platform::pushKeyPause();
     platform::pushKeyCode(console::keyF1);
     keys(" ");
@@ -498,14 +499,18 @@ TEST_F(SkyView, HelpListsEveryKeyAndTheOutlinesOnlyForAllStars) {
     platform::pushKeyCode(console::keyEscape);
     openSkyView(allStars);
   };
-  visitWithHelp(true);
-  EXPECT_TRUE(testsupport::everShown(" I      To add constellation outlines"));
-  EXPECT_TRUE(testsupport::everShown(" F10    Save the chart as a picture"));
-  EXPECT_TRUE(testsupport::everShown("     Press SpaceBar when finished   S/F to change cursor speed"));
-  testsupport::startScreenCapture();
-  visitWithHelp(false);
-  EXPECT_TRUE(testsupport::everShown(" Esc    Exit"));
-  EXPECT_FALSE(testsupport::everShown(" I      To add constellation outlines"));
+  // The first and the last lines and the ones between: none scrolled off the 25 rows.
+  const char* const everyView[] = {
+      " Esc    Exit", " SpaceBar  Redraw screen", " F10    Save the chart as a picture", " F1     This help",
+      " Home   To reset initial settings", " M   To show World Map",
+      "     Press SpaceBar when finished   S/F to change cursor speed"};
+  for (bool allStars : {true, false}) {
+    SCOPED_TRACE(allStars ? "all stars" : "navigational stars");
+    visitWithHelp(allStars);
+    for (const char* line : everyView) EXPECT_TRUE(testsupport::everShown(line)) << line;
+    EXPECT_EQ(testsupport::everShown(" I      To add constellation outlines"), allStars);
+    EXPECT_EQ(testsupport::everShown(" J      to change constellation outline resolution"), allStars);
+  }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "e2e/chart_session.hpp"
+#include "e2e/fix_session.hpp"
 #include "e2e/korvanix_run.hpp"
 #include "e2e/x_display.hpp"
 
@@ -79,6 +80,9 @@ TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
   std::string window;
   ASSERT_TRUE(skyViewInWindow(x, run, false, window));
   const TerminalSession& t = run.terminal();
+  // The terminal says where the chart is, and no question stands there as if waiting.
+  ASSERT_TRUE(t.waitForText("The chart is open in its window"));
+  EXPECT_FALSE(t.screen().contains("Do you want the graphics")) << t.screen().text();
 
   x.keys(window, {"F10"});
   const std::string saved = run.workingDirectory() + "/korvanix-chart-1.png";
@@ -103,8 +107,9 @@ TEST(ChartDisplay, WindowShowsTheChartItSavesAndHelpAndGoesAwayOnEsc) {
   EXPECT_GT(text, 100) << "help text in the window";
   EXPECT_GT(differences(shown, picture, 0, 0, scale), 3000) << "the chart made way for the help";
 
-  // A key back to the chart, drawn again whole (its title too).
-  x.keys(window, {"space"});
+  // A key typed in the terminal takes the help away as well: the chart drawn again whole
+  // (its title too).
+  t.type(" ");
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(x.capture(window, shown));
   EXPECT_EQ(differences(shown, picture, 0, 0, scale), 0);
@@ -138,6 +143,74 @@ TEST(ChartDisplay, ClosingTheWindowLeavesTheChartAndCtrlCInItEndsTheProgram) {
   EXPECT_TRUE(x.windowGone(window, 5s));
 }
 
+// How a chart window can be lost while it is on view.
+struct WindowLoss {
+  const char* what;
+  void (*lose)(XDisplay& x, const std::string& window);
+};
+
+// Visible Bodies at the fix's place and time, all stars, and Yes to the graphics.
+testing::AssertionResult skyViewAtTheFix(const TerminalSession& t) {
+  t.type("3");
+  for (const auto& [prompt, keys] : {std::pair{"  Use fix position  ", "\r"},
+                                     {"  All stars  ", "y"},
+                                     {"  Do you want the graphics  ", "\r"}}) {
+    if (auto shown = t.waitForText(prompt); !shown) return shown;
+    t.type(keys);
+  }
+  return testing::AssertionSuccess();
+}
+
+// A three-star fix, then the sky view in its window; the window is lost, and the session
+// goes on in the terminal with the fix as it was, the next chart drawn there.
+TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
+  const WindowLoss losses[] = {
+      {"the window destroyed by another program",
+       [](XDisplay& x, const std::string& window) { x.destroyWindow(window); }},
+      {"the X server gone", [](XDisplay& x, const std::string&) { x.killServer(); }},
+  };
+  for (const WindowLoss& loss : losses) {
+    SCOPED_TRACE(loss.what);
+    XDisplay x;
+    ASSERT_TRUE(x.started()) << "Xvfb did not start";
+    FixSession session("2026-03-11 19:50:00");
+    ASSERT_TRUE(session.start({"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"}, "nnnn"));
+    const TerminalSession& t = session.terminal();
+    const KnownFix fix = threeStarFixNearAKnownPlace();
+    ASSERT_TRUE(session.takeFix(fix.details, fix.conditions, fix.sights));
+    ASSERT_TRUE(session.pageThroughResults(3));
+    std::string before;
+    ASSERT_TRUE(session.reportToFile('7', "before.txt", before));
+    const FixFigures fixBefore = fixFromReport(before);
+    ASSERT_TRUE(fixBefore.fixLat.has_value()) << before;
+
+    ASSERT_TRUE(skyViewAtTheFix(t));
+    const std::string window = x.waitForWindow("Korvanix", 10s);
+    ASSERT_FALSE(window.empty()) << "no chart window";
+    ASSERT_TRUE(waitForChartInWindow(x, window));
+    loss.lose(x, window);
+    ASSERT_TRUE(t.waitForText("The chart window was lost"));
+    EXPECT_TRUE(t.screen().contains("The charts are drawn in the terminal from now on")) << t.screen().text();
+    ASSERT_TRUE(t.waitForText("  Output  "));
+    t.type("n");
+
+    std::string after;
+    ASSERT_TRUE(session.reportToFile('7', "after.txt", after));
+    const FixFigures fixAfter = fixFromReport(after);
+    EXPECT_EQ(fixAfter.fixLat, fixBefore.fixLat);
+    EXPECT_EQ(fixAfter.fixLong, fixBefore.fixLong);
+
+    // The next chart comes in the terminal, and Esc typed there ends it.
+    ASSERT_TRUE(skyViewAtTheFix(t));
+    ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn in the terminal"));
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText("  Output  "));
+    t.type("n");
+    ASSERT_TRUE(session.waitForMenu());
+    t.type("X");
+  }
+}
+
 TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {
   KorvanixRun run;
   Launch launch;
@@ -166,6 +239,28 @@ TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {
   t.keys({"Escape"});
   ASSERT_TRUE(t.waitForText("Visible bodies at Lat  50°  0 N"));
   EXPECT_FALSE(chartInTerminal(t.screen()));
+}
+
+// The longest help page, the all-stars sky view's, whole in a terminal of 80 x 25.
+TEST(ChartDisplay, EveryLineOfTheAllStarsHelpStandsInAnEightyByTwentyFiveTerminal) {
+  KorvanixRun run;
+  Launch launch;
+  launch.environment = {"KORVANIX_GRAPHICS=terminal"};
+  ASSERT_TRUE(run.start(launch));
+  ASSERT_TRUE(run.reachMenu());
+  const TerminalSession& t = run.terminal();
+  ASSERT_TRUE(openSkyViewFromMenu(t, true));
+  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn with symbols"));
+  t.keys({"F1"});
+  ASSERT_TRUE(t.waitForText("     Press SpaceBar when finished   S/F to change cursor speed"));
+  const Screen help = t.screen();
+  for (const char* line : {" Esc    Exit", " SpaceBar  Redraw screen", " J      to change constellation outline resolution",
+                           " F10    Save the chart as a picture"})
+    EXPECT_TRUE(help.contains(line)) << line << "\n" << help.text();
+  t.keys({"Space"});
+  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the chart again"));
+  t.keys({"Escape"});
+  ASSERT_TRUE(t.waitForText("  Output  "));
 }
 
 TEST(ChartDisplay, XtermWithSixelsShowsTheChartPixelForPixel) {

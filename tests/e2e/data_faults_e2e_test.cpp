@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data_writer.hpp"
+#include "e2e/chart_session.hpp"
 #include "e2e/file_text.hpp"
 #include "e2e/korvanix_run.hpp"
 
@@ -129,6 +130,55 @@ TEST(DataFaults, BrokenDataFilesStopAtStartWithAMessageNamingTheFile) {
     const Screen s = run.terminal().screen();
     EXPECT_FALSE(s.contains("Enter your choice")) << s.text();
     for (const std::string& text : f.shown) EXPECT_TRUE(s.contains(text)) << text << "\n" << s.text();
+  }
+}
+
+// A font file that cannot be read is refused like the data files, on a line of its own
+// after the start-up progress, and the program goes on. Without GRAPH.FNT there are no
+// charts, and menu 0 says so before it asks anything; without SMALL.FNT the chart
+// labels come in the 8 x 8 font.
+TEST(DataFaults, AFontFileThatIsADirectoryIsRefusedAndTheProgramGoesOn) {
+  struct FontFault {
+    const char* file;
+    const char* message;
+    bool chartsAvailable;
+  };
+  const FontFault faults[] = {
+      {"GRAPH.FNT", "Graphics font file GRAPH.FNT is a directory", false},
+      {"SMALL.FNT", "Small font file SMALL.FNT is a directory", true},
+  };
+  for (const FontFault& f : faults) {
+    SCOPED_TRACE(f.file);
+    KorvanixRun run;
+    inPlaceOf(run.dataFile(f.file), "directory");
+    Launch launch;
+    launch.environment = {"KORVANIX_GRAPHICS=terminal"};
+    ASSERT_TRUE(run.start(launch));
+    const TerminalSession& t = run.terminal();
+    ASSERT_TRUE(run.answerQuestions("nnnn"));
+    ASSERT_TRUE(t.waitForText(f.message));
+    for (const std::string& row : t.screen().rows) {
+      if (row.find(f.message) == std::string::npos) continue;
+      EXPECT_EQ(row.find("resolution"), std::string::npos) << "the message starts its own line: " << row;
+    }
+    if (f.chartsAvailable) t.type(" "); // the start-up waits for a key after that message
+    ASSERT_TRUE(run.waitForMenu());
+
+    t.type("0");
+    if (f.chartsAvailable) {
+      ASSERT_TRUE(t.waitForText("  Enter the Latitude"));
+      t.type("50\r0\rN0\r0\rE");
+      ASSERT_TRUE(t.waitUntil(chartInTerminal, "the world map"));
+      t.keys({"Escape"});
+    } else {
+      ASSERT_TRUE(t.waitForText("The charts are unavailable: Graphics font file GRAPH.FNT is a directory"));
+      EXPECT_FALSE(t.screen().contains("Enter the Latitude")) << t.screen().text();
+      t.type(" ");
+    }
+    ASSERT_TRUE(run.waitForMenu());
+    t.type("X");
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 0);
   }
 }
 

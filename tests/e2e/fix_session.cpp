@@ -115,6 +115,24 @@ double sextantReading(const sky::Seen& seen, const Conditions& c, int limb) {
   return seen.altitude + limb * seen.semidiameter + dip - c.indexError / 60;
 }
 
+KnownFix threeStarFixNearAKnownPlace() {
+  const sky::Place known{36.25, -14.5};
+  KnownFix fix;
+  fix.conditions = Conditions{0, 0, 10, 1010};
+  const sky::Atmosphere air{static_cast<double>(fix.conditions.celsius), static_cast<double>(fix.conditions.millibars)};
+  const std::pair<int, sky::Instant> stars[] = {
+      {27, {2026, 3, 11, 19, 31, 10}}, {26, {2026, 3, 11, 19, 35, 42}}, {18, {2026, 3, 11, 19, 39, 5}}};
+  for (const auto& [number, when] : stars) {
+    SightKeys s;
+    s.body = std::to_string(number);
+    s.time = when;
+    s.sextant = sextantReading(sky::navigationalStar(number, known, when, air), fix.conditions);
+    fix.sights.push_back(s);
+  }
+  fix.details = FixDetails{{known.latitude + 2.0 / 60, known.longitude + 2.0 / 60}, {2026, 3, 11, 19, 40, 0}, 0, 0};
+  return fix;
+}
+
 std::vector<SightFigures> sightsFromReport(const std::string& text) {
   static const std::regex heading("^\\s*(\\d+) : Observation of ");
   std::vector<SightFigures> sights;

@@ -73,6 +73,15 @@ struct FixFigures {
 // 1.76' times the square root of the height in metres), less the index error.
 double sextantReading(const sky::Seen& seen, const Conditions& conditions, int limb = 0);
 
+// A three-star fix 2' north and east of a known place (36°15'N 14°30'W) on 11 March 2026
+// near 19:40 UT, the ship lying still: what to type to take it.
+struct KnownFix {
+  FixDetails details;
+  Conditions conditions;
+  std::vector<SightKeys> sights;
+};
+KnownFix threeStarFixNearAKnownPlace();
+
 std::vector<SightFigures> sightsFromReport(const std::string& text);
 FixFigures fixFromReport(const std::string& text);
 // Great-circle distance in nautical miles.

@@ -168,12 +168,14 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
   }
   directory_ = directory;
 
-  // "@" starts the clock at the given time and lets it run on. The printer the user has
-  // chosen for their own work is no business of a test run.
+  // "@" starts the clock at the given time and lets it run on; the monotonic clock stays
+  // the system's (a date before 1970 would make it negative, which the chart drawing's
+  // thread pool does not stand). The printer the user has chosen for their own work is
+  // no business of a test run.
   std::string environment = std::string("-u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY -u KORVANIX_GRAPHICS ") +
                             (launch.trueColour ? "COLORTERM=truecolor" : "-u COLORTERM") +
                             " TZ=UTC LD_PRELOAD=" + shellQuoted(library) +
-                            " FAKETIME=" + shellQuoted("@" + launch.clockStart);
+                            " FAKETIME=" + shellQuoted("@" + launch.clockStart) + " FAKETIME_DONT_FAKE_MONOTONIC=1";
   if (!pathPrefix.empty()) environment += " PATH=" + shellQuoted(pathPrefix) + "\"$PATH\"";
   for (const std::string& setting : launch.environment) environment += " " + shellQuoted(setting);
 

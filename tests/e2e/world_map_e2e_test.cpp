@@ -202,22 +202,8 @@ TEST(WorldMapE2E, CoastPlacesCrossHairAndTheFixsPositionLinesStandWhereTheEarthH
   t.keys({"Escape"});
   ASSERT_TRUE(session.waitForMenu());
 
-  // A three-star fix at a known place, the ship lying still.
-  const sky::Place known{36.25, -14.5};
-  const sky::Atmosphere air{10, 1010};
-  const Conditions conditions{0, 0, 10, 1010};
-  const std::pair<int, sky::Instant> stars[] = {
-      {27, {2026, 3, 11, 19, 31, 10}}, {26, {2026, 3, 11, 19, 35, 42}}, {18, {2026, 3, 11, 19, 39, 5}}};
-  std::vector<SightKeys> sights;
-  for (const auto& [number, when] : stars) {
-    SightKeys s;
-    s.body = std::to_string(number);
-    s.time = when;
-    s.sextant = sextantReading(sky::navigationalStar(number, known, when, air), conditions);
-    sights.push_back(s);
-  }
-  const FixDetails details{{36.25 + 2.0 / 60, -14.5 + 2.0 / 60}, {2026, 3, 11, 19, 40, 0}, 0, 0};
-  ASSERT_TRUE(session.takeFix(details, conditions, sights));
+  const KnownFix fix = threeStarFixNearAKnownPlace();
+  ASSERT_TRUE(session.takeFix(fix.details, fix.conditions, fix.sights));
   ASSERT_TRUE(session.pageThroughResults(3));
   std::string report;
   ASSERT_TRUE(session.reportToFile('9', "sights.txt", report));

@@ -132,6 +132,22 @@ void XDisplay::closeWindow(const std::string& window) const {
   XCloseDisplay(display);
 }
 
+void XDisplay::destroyWindow(const std::string& window) const {
+  Display* display = XOpenDisplay(name_.c_str());
+  if (display == nullptr) return;
+  XDestroyWindow(display, static_cast<Window>(std::stoul(window)));
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+void XDisplay::killServer() {
+  if (server_ <= 0) return;
+  ::kill(server_, SIGKILL);
+  int status = 0;
+  ::waitpid(server_, &status, 0);
+  server_ = 0;
+}
+
 bool XDisplay::capture(const std::string& window, RgbPicture& picture) const {
   char pattern[] = "/tmp/korvanix-capture-XXXXXX.png";
   const int fd = ::mkstemps(pattern, 4);

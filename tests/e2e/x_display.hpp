@@ -43,6 +43,10 @@ public:
   void type(const std::string& window, const std::string& text) const;
   // Asks the window to close, as a window manager's close button does.
   void closeWindow(const std::string& window) const;
+  // Destroys the window from another client, as a window manager killing it does.
+  void destroyWindow(const std::string& window) const;
+  // The server goes away at once, as a display closed or an X forwarding dropped does.
+  void killServer();
   bool capture(const std::string& window, RgbPicture& picture) const;
 
 private:

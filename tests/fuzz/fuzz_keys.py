@@ -4,12 +4,17 @@
 Each run starts the program under libfaketime at a date from 1950 to 2050 (the edges
 included), answers nothing in particular and types keys from a fixed seed: menu choices,
 plausible and absurd numbers, signs, unit letters, cursor and function keys, Esc, Enter,
-Ctrl-C, stray bytes. A run ends when the program ends; the next one starts. It fails on:
+Ctrl-C, stray bytes. Two runs in three first visit the world map and then the sky view
+from the menu (drawn with symbols in the terminal) and type the charts' own keys there
+(rotation, ranges, names, help pages, the cross-hair, F10 to save the picture) before
+they go on at random. A run ends when the program ends; the next one starts. It
+fails on:
   - a crash (death by a signal) or an exit status other than 0 (the navigator's end);
   - a hang: nothing drawn for 10 s after Esc or Enter, nor after a few more keys;
   - "nan" or "inf" drawn, or an escape sequence shown as text;
   - the terminal not given back as it was (canonical, signals on, echo off as the
     harness set it) after the program ended.
+The figures at the end: keys, runs, keys typed with a chart on screen, pictures saved.
 Usage: fuzz_keys.py --binary build/korvanix --keys N [--seed S] [--quiet]
 """
 import argparse
@@ -26,10 +31,14 @@ import termios
 import time
 
 HANG_SECONDS = 10.0
+# A chart is on screen once this many block symbols have been drawn since it was asked for.
+CHART_SYMBOLS = 200
+BLOCK_SYMBOLS = re.compile("[\u2580-\u259f]")
 
-# What the program itself sends: CSI sequences (cursor, colours, modes) and the bell.
-PROGRAM_SEQUENCE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x07")
-INCOMPLETE_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?]*)?$")
+# What the program itself sends: CSI sequences (cursor, colours, modes, its questions to
+# the terminal), the graphics query (an APC string) and the bell.
+PROGRAM_SEQUENCE = re.compile(rb"\x1b\[[0-9;?>]*[A-Za-z]|\x1b_[^\x1b]*\x1b\\|\x07")
+INCOMPLETE_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?>]*|_[^\x1b]*\x1b?)?$")
 NUMBER_FAULT = re.compile(rb"(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])", re.IGNORECASE)
 SHOWN_SEQUENCE = re.compile(rb"\x1b|\^\[|\[[0-9;]{1,}[~A-HJKP-Sm]")
 
@@ -51,6 +60,33 @@ def random_date(rng):
     year = rng.randint(1950, 2050)
     return "%04d-%02d-%02d %02d:%02d:%02d" % (year, rng.randint(1, 12), rng.randint(1, 28), rng.randint(0, 23),
                                               rng.randint(0, 59), rng.randint(0, 59))
+
+
+F_KEYS = {1: b"\x1bOP", 4: b"\x1bOS", 5: b"\x1b[15~", 6: b"\x1b[17~", 10: b"\x1b[21~"}
+CHART_LETTERS = b"AaSsKkLlGgQqXxIiJjMmPpOoTtDdUuZz-0123456789 "
+
+
+def chart_keys(rng):
+    """One burst of the keys the charts hold, now and then one they do not (a help page)."""
+    r = rng.random()
+    if r < 0.02:
+        return F_KEYS[10]  # F10: the picture saved
+    if r < 0.30:
+        return rng.choice(CURSOR_KEYS[:8])
+    if r < 0.75:
+        return rng.choice(CHART_LETTERS).to_bytes(1, "little")
+    if r < 0.82:
+        return rng.choice([F_KEYS[1], F_KEYS[4], F_KEYS[5], F_KEYS[6]])
+    if r < 0.90:  # the cross-hair: a few steps, an identification, and back
+        steps = b"".join(rng.choice(CURSOR_KEYS[:8] + [b"f", b"s"]) for _ in range(rng.randint(1, 6)))
+        return b"." + steps + rng.choice([b"\r", b"?", b"/"]) + b" "
+    if r < 0.95:
+        return rng.choice([b"\r", b"\x08", b"\t", b"\x1b[24~", b"?"])
+    return str(rng.randint(0, 99)).encode() + b"\r"  # an answer where F6 asks a number
+
+
+def angle_keys(rng, limit, letters):
+    return ("%d\r%d\r" % (rng.randint(0, limit), rng.randint(0, 59))).encode() + rng.choice(letters)
 
 
 def random_keys(rng):
@@ -107,9 +143,13 @@ class Run:
             modes[3] &= ~termios.ECHO
             termios.tcsetattr(0, termios.TCSANOW, modes)
             os.chdir(workdir)
-            env = dict(os.environ, TERM="xterm-256color", TZ="UTC", KORVANIX_GRAPHICS="none",
-                       FAKETIME="@" + date, FAKETIME_DONT_RESET="1")
-            env.pop("COLORTERM", None)
+            # The charts are drawn with symbols in this terminal. The monotonic clock stays
+            # the system's: before 1970 libfaketime would turn it negative, and the chart
+            # drawing's thread pool does not stand that.
+            env = dict(os.environ, TERM="xterm-256color", TZ="UTC", KORVANIX_GRAPHICS="terminal",
+                       FAKETIME="@" + date, FAKETIME_DONT_RESET="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+            for name in ("COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"):
+                env.pop(name, None)
             if preload:
                 env["LD_PRELOAD"] = preload
                 forget_stale_clock_memory(os.getpid())
@@ -119,6 +159,8 @@ class Run:
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.pending = b""  # the start of a sequence still arriving
         self.context = b""  # the last characters drawn, for a word split between reads
+        self.recent = b""  # the last text drawn, to wait for a prompt
+        self.symbols = 0  # block symbols drawn since the count was last set to 0
         self.last_output = time.monotonic()
         self.status = None
 
@@ -158,6 +200,23 @@ class Run:
         if shown:
             raise Fault("an escape sequence shown: %r" % text[max(0, shown.start() - 20):shown.end() + 20])
         self.context = text[-8:]
+        self.recent = (self.recent + text)[-4000:]
+        self.symbols += len(BLOCK_SYMBOLS.findall(text.decode("utf-8", "replace")))
+
+    def wait_for(self, prompt, timeout=HANG_SECONDS):
+        """Reads until `prompt` is drawn (True), the program ends or the time is up."""
+        end = time.monotonic() + timeout
+        while prompt not in self.recent:
+            if time.monotonic() > end or not self.alive():
+                return False
+            self.read(0.05)
+        self.recent = b""
+        return True
+
+    def answer(self, prompt, keys):
+        if not self.wait_for(prompt):
+            raise Fault("no %r on screen; the last text drawn: %r" % (prompt, self.recent[-300:]))
+        self.send(keys)
 
     def alive(self):
         if self.status is None:
@@ -194,6 +253,33 @@ class Run:
         os.close(self.fd)
 
 
+def open_chart(run, rng, world_map):
+    """From the main menu to a chart, answering as a navigator would. The terminal is drawn
+    by changes, so a prompt is known by a word of it that no earlier text on its row holds."""
+    if world_map:
+        run.answer(b"choice", b"0")
+    else:
+        run.send(b"3")
+    run.answer(b"Latitude", angle_keys(rng, 80, [b"N", b"S"]))
+    run.answer(b"Longitude", angle_keys(rng, 179, [b"E", b"W"]))
+    if not world_map:
+        run.answer(b"Date", ("%d\r%d\r%d\r" % (rng.randint(1, 28), rng.randint(1, 12),
+                                                 rng.randint(1950, 2050))).encode())
+        run.answer(b"Time", ("%d\r%d\r0\r" % (rng.randint(0, 23), rng.randint(0, 59))).encode())
+        run.answer(b"stars", rng.choice([b"y", b"n"]))
+        run.answer(b"graphics", b"\r")
+
+
+def back_to_menu(run):
+    """Esc until the main menu is drawn: the first may only leave a help page or a question
+    of the chart. Gives the keys sent."""
+    for tries in range(1, 6):
+        run.send(b"\x1b")
+        if run.wait_for(b"choice", 3.0):
+            return tries
+    raise Fault("the chart did not end on Esc; the last text drawn: %r" % run.recent[-300:])
+
+
 def fuzz(binary, keys_wanted, seed, quiet):
     rng = random.Random(seed)
     preload = libfaketime()
@@ -201,7 +287,8 @@ def fuzz(binary, keys_wanted, seed, quiet):
         print("libfaketime is not installed (package faketime)")
         return 2
     workdir = tempfile.mkdtemp(prefix="korvanix-fuzz-")
-    sent = runs = 0
+    sent = runs = keys_on_chart = 0
+    charts_seen = set()
     started = time.monotonic()
     while sent < keys_wanted:
         date = random_date(rng)
@@ -210,10 +297,34 @@ def fuzz(binary, keys_wanted, seed, quiet):
         history = []
         try:
             run.read(1.0)
+            # Two runs in three visit the world map, then the sky view, before keys at random.
+            plan = []
+            if runs % 3 != 0:
+                run.answer(b"Read Port data", b"".join(rng.choice([b"y", b"n"]) for _ in range(4)))
+                plan = ["world map", "sky view"]
+            chart, chart_keys_left = None, 0
             quiet_since = None  # an Esc or Enter drew nothing: since when
             probed = False
             while sent < keys_wanted and run.alive():
-                burst = random_keys(rng)
+                if chart_keys_left == 0 and plan:
+                    chart = plan.pop(0)
+                    open_chart(run, rng, chart == "world map")
+                    run.symbols = 0
+                    # A short run still reaches both charts; a long one stays on them.
+                    chart_keys_left = min(rng.randint(300, 3000), max(100, keys_wanted // 20))
+                if chart_keys_left > 0:
+                    chart_keys_left -= 1
+                    if chart_keys_left == 0 and plan:
+                        sent += back_to_menu(run)
+                        continue
+                    burst = chart_keys(rng) if chart_keys_left > 0 else b"\x1b"
+                    if run.symbols >= CHART_SYMBOLS:
+                        keys_on_chart += 1
+                        if chart not in charts_seen:  # the first picture of each chart, for certain
+                            burst = F_KEYS[10]
+                        charts_seen.add(chart)
+                else:
+                    burst = random_keys(rng)
                 run.send(burst)
                 history.append(burst)
                 history = history[-40:]
@@ -244,8 +355,15 @@ def fuzz(binary, keys_wanted, seed, quiet):
             return 1
         run.close()
         if not quiet and runs % 20 == 0:
-            print("%d keys, %d runs, %.0f s" % (sent, runs, time.monotonic() - started), flush=True)
-    print("fuzz: %d keys in %d runs, %.0f s, no fault (seed %d)" % (sent, runs, time.monotonic() - started, seed))
+            print("%d keys, %d runs, %d with a chart on screen, %.0f s"
+                  % (sent, runs, keys_on_chart, time.monotonic() - started), flush=True)
+    pictures = len(glob.glob(os.path.join(workdir, "korvanix-chart-*.png")))
+    print("fuzz: %d keys in %d runs (%d with a chart on screen, %d pictures saved), %.0f s, no fault (seed %d)"
+          % (sent, runs, keys_on_chart, pictures, time.monotonic() - started, seed))
+    # A run long enough to open both charts must have seen both, and saved a picture.
+    if keys_wanted >= 2000 and (len(charts_seen) < 2 or pictures == 0):
+        print("fuzz: the charts were not all reached: %s seen, %d pictures" % (sorted(charts_seen), pictures))
+        return 1
     return 0
 
 

@@ -124,6 +124,10 @@ TEST_F(GraphText, FontFilesAreCheckedWhenRead) {
   EXPECT_EQ(readFontFile(dir.file("bad.FNT")), FontFileResult::damaged);
   std::ofstream(dir.file("other.FNT")) << "GIF89a";
   EXPECT_EQ(readFontFile(dir.file("other.FNT")), FontFileResult::damaged);
+  std::filesystem::create_directory(dir.file("dir.FNT"));
+  std::string problem;
+  EXPECT_EQ(readFontFile(dir.file("dir.FNT"), &problem), FontFileResult::unreadable);
+  EXPECT_EQ(problem, "is a directory");
   EXPECT_TRUE(graphFonts[chartFontId].loaded) << "a bad file leaves the fonts read before";
 }
 

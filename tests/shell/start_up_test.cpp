@@ -139,6 +139,15 @@ TEST_F(StartUpTest, GeographicQuestions) {
   EXPECT_EQ(charts::coastCount, 2500);
   EXPECT_EQ(charts::geography.coast[2499 * charts::coastRecordSize], static_cast<uint8_t>(2500));
   EXPECT_EQ(row(14), "         Read Port data ?            No");
+
+  // A low-resolution count beyond its table is refused, not read from the other file.
+  platform::resetTextScreen();
+  c.coast1Count = 2600;
+  c.coast2Count = 2501;
+  shell::config = c;
+  keys("\r\r\rN");
+  EXPECT_EXIT(charts::loadGeographicData(), ::testing::ExitedWithCode(1),
+              "GASH.BIN error : coast2Count asks for 2501 records of COAST2.BIN, more than the 2500");
 }
 
 struct LoadFault {
@@ -151,7 +160,7 @@ struct LoadFault {
 TEST_F(StartUpTest, MissingShortAndOversizedFilesStopWithAMessageNamingThem) {
   const LoadFault faults[] = {
       {"missing", -1, 10, "Cannot open STAR.BIN"},
-      {"short", 12, 15, "too short: 15 records of 49 bytes are needed \\(starCount\\), it holds 12"},
+      {"short", 12, 15, "too short: 15 records of 49 bytes are needed \\(starCount in GASH.BIN\\), it holds 12"},
       {"over capacity", 700, 660, "starCount asks for 660 records of STAR.BIN, more than the 650"},
   };
   uint8_t block[49 * 650];
