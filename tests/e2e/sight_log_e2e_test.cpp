@@ -17,27 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const sky::Place knownPlace{36.25, -14.5};
-const sky::Atmosphere air{10, 1010};
-const Conditions conditions{1.5, 6, 10, 1010};
-
-std::vector<SightKeys> threeStars() {
-  const struct {
-    int number;
-    sky::Instant time;
-  } stars[] = {{27, {2026, 3, 11, 19, 38, 10}}, {26, {2026, 3, 11, 19, 39, 12}}, {18, {2026, 3, 11, 19, 40, 30}}};
-  std::vector<SightKeys> sights;
-  for (const auto& star : stars) {
-    SightKeys s;
-    s.type = '6';
-    s.body = std::to_string(star.number);
-    s.time = star.time;
-    s.sextant = sextantReading(sky::navigationalStar(star.number, knownPlace, star.time, air), conditions);
-    sights.push_back(s);
-  }
-  return sights;
-}
-
 TEST(SightLog, ALoggedFixTakenUpAgainShowsTheSameReport) {
   const std::string log = (fs::temp_directory_path() / ("korvanix-sights-" + std::to_string(::getpid()) + ".csv")).string();
   fs::remove(log);
@@ -45,15 +24,15 @@ TEST(SightLog, ALoggedFixTakenUpAgainShowsTheSameReport) {
   {
     FixSession session("2026-03-11 19:50:00");
     ASSERT_TRUE(session.start({}, "nnnn", {"--log", log}));
-    const FixDetails details{{36.0 + 2.0 / 60, -(14.0 + 58.0 / 60)}, {2026, 3, 11, 19, 40, 0}, 0, 0};
-    ASSERT_TRUE(session.takeFix(details, conditions, threeStars()));
+    const KnownFix known = threeStarFixNearAKnownPlace();
+    ASSERT_TRUE(session.takeFix(known.details, known.conditions, known.sights));
     ASSERT_TRUE(session.pageThroughResults(3));
     ASSERT_TRUE(session.reportToFile('7', "fix.txt", first));
     ASSERT_TRUE(session.reportToFile('9', "sights.txt", sightsFirst));
   }
   const std::string text = contentsOf(log);
   EXPECT_EQ(text.rfind("record,date,time_ut,body,", 0), 0u) << text;
-  EXPECT_NE(text.find("\nsight,2026-03-11,19:38:10.000,Dubhe,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nsight,2026-03-11,19:31:10.000,Dubhe,"), std::string::npos) << text;
   EXPECT_NE(text.find("\nfix,2026-03-11,19:40:00.000,"), std::string::npos) << text;
   {
     FixSession session("2026-03-12 08:00:00");
