@@ -93,7 +93,7 @@ def random_keys(rng):
     """One burst of keys, biased toward what the program asks for."""
     r = rng.random()
     if r < 0.18:
-        return rng.choice(b"12345678RSCP0RSC9").to_bytes(1, "little")
+        return rng.choice(b"12345678RSCP0RSC9T").to_bytes(1, "little")
     if r < 0.20:
         return rng.choice([b"X", b"x", b"\x03"])  # the navigator's ends, seldom
     if r < 0.40:
