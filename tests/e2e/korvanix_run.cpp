@@ -216,7 +216,7 @@ testing::AssertionResult KorvanixRun::answerQuestions(const std::string& answers
 }
 
 // The menu is up once its clock has been written too.
-testing::AssertionResult KorvanixRun::waitForMenu() const {
+testing::AssertionResult KorvanixRun::waitForMenu(std::chrono::milliseconds deadline) const {
   return terminal_->waitUntil(
       [](const Screen& s) {
         const std::string clock = s.from(2, 25);
@@ -224,7 +224,7 @@ testing::AssertionResult KorvanixRun::waitForMenu() const {
         return clockShown && s.from(4, 16).rfind("       Menu", 0) == 0 &&
                s.from(23, 16).rfind(" Enter your choice :", 0) == 0;
       },
-      "the main menu with its clock");
+      "the main menu with its clock", deadline);
 }
 
 testing::AssertionResult KorvanixRun::reachMenu() const {

@@ -63,7 +63,7 @@ public:
   // Start-up: answers the four geographic questions with the characters of `answers`,
   // each only once its question is on the screen.
   testing::AssertionResult answerQuestions(const std::string& answers) const;
-  testing::AssertionResult waitForMenu() const;
+  testing::AssertionResult waitForMenu(std::chrono::milliseconds deadline = defaultDeadline) const;
   // answerQuestions("nnnn") and waitForMenu().
   testing::AssertionResult reachMenu() const;
 

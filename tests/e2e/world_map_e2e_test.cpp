@@ -276,8 +276,15 @@ TEST(WorldMapE2E, LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
     std::this_thread::sleep_for(200ms);
     t.type("p");
     std::this_thread::sleep_for(200ms);
-    t.keys({"Escape"});
-    ASSERT_TRUE(run.waitForMenu());
+    // A key that comes while the chart is being drawn goes with the others waiting then:
+    // Esc again until the menu is back (one that reaches the menu shows the notice, which
+    // the next leaves).
+    bool back = false;
+    for (int attempt = 0; attempt < 6 && !back; ++attempt) {
+      t.keys({"Escape"});
+      back = run.waitForMenu(3s);
+    }
+    ASSERT_TRUE(back) << "the main menu after the map";
     // The first visits bring code and buffers of the presenter in: the hundred that
     // count start once it has settled.
     if (visit == 1) first = residentPages(run.programPid());
