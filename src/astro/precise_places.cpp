@@ -67,28 +67,6 @@ double vsopSeries(VsopBody body, int coordinate, double t) {
   return sum;
 }
 
-// The series and its rate (per millennium) in one pass, for the Earth's velocity.
-double vsopSeriesAndRate(VsopBody body, int coordinate, double t, double& rate) {
-  const EphemerisTables& tables = ephemerisTables;
-  double sum = 0, tPower = 1, tPowerBelow = 0;
-  rate = 0;
-  for (int power = 0; power < vsopPowerCount; ++power) {
-    const TermRun run = tables.vsop[body][coordinate][power];
-    double part = 0, partRate = 0;
-    for (uint32_t k = run.first; k < run.first + run.count; ++k) {
-      const VsopTerm& term = tables.vsopTerms[k];
-      const double phase = term.b + term.c * t;
-      part += term.a * std::cos(phase);
-      partRate -= term.a * term.c * std::sin(phase);
-    }
-    sum += part * tPower;
-    rate += partRate * tPower + power * part * tPowerBelow;
-    tPowerBelow = tPower;
-    tPower *= t;
-  }
-  return sum;
-}
-
 double elpSeries(int coordinate, double t) {
   const EphemerisTables& tables = ephemerisTables;
   double sum = 0, tPower = 1;
@@ -157,21 +135,6 @@ const double vsopToFk5[3][3] = {{1.000000000000, 0.000000440360, -0.000000190919
                                 {-0.000000479966, 0.917482137087, -0.397776982902},
                                 {0.000000000000, 0.397776982902, 0.917482137087}};
 } // namespace
-
-void vsopEarthState(double julianDateTt, double pv[2][3]) {
-  const double t = (julianDateTt - julianDate2000) / daysPerMillennium;
-  double lRate, bRate, rRate;
-  const double l = vsopSeriesAndRate(vsopEarth, 0, t, lRate);
-  const double b = vsopSeriesAndRate(vsopEarth, 1, t, bRate);
-  const double r = vsopSeriesAndRate(vsopEarth, 2, t, rRate);
-  const double cl = std::cos(l), sl = std::sin(l), cb = std::cos(b), sb = std::sin(b);
-  double ecliptic[2][3] = {{r * cb * cl, r * cb * sl, r * sb},
-                           {rRate * cb * cl - r * sb * bRate * cl - r * cb * sl * lRate,
-                            rRate * cb * sl - r * sb * bRate * sl + r * cb * cl * lRate, rRate * sb + r * cb * bRate}};
-  for (double& v : ecliptic[1]) v /= daysPerMillennium;
-  eraRxp(const_cast<double(*)[3]>(vsopToFk5), ecliptic[0], pv[0]);
-  eraRxp(const_cast<double(*)[3]>(vsopToFk5), ecliptic[1], pv[1]);
-}
 
 void vsopEcliptic(VsopBody body, double julianDateTt, double xyz[3]) {
   double l, b, r;

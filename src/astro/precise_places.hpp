@@ -33,8 +33,6 @@ double deltaTSeconds(double julianDateUt);
 void vsopEcliptic(VsopBody body, double julianDateTt, double xyz[3]);
 // The same turned to the FK5 (ICRS) equator of J2000 by the rotation of the VSOP87 paper.
 void vsopEquatorial(VsopBody body, double julianDateTt, double xyz[3]);
-// The Earth's heliocentric place (AU) and velocity (AU a day), FK5 equator J2000, TT.
-void vsopEarthState(double julianDateTt, double pv[2][3]);
 // Heliocentric spherical coordinates L, B (radians) and R (AU), for the working pages.
 void vsopSpherical(VsopBody body, double julianDateTt, double& l, double& b, double& r);
 // The Moon's geocentric geometric place, equatorial J2000 (km), for a Julian date in TT.
