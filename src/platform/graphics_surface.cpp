@@ -230,6 +230,7 @@ void graphDefaults() {
   surface.colour = 15;
   surface.fillPattern = solidFill;
   surface.fillColour = 15;
+  surface.linePattern = solidLine;
   surface.x = surface.y = 0;
   resetTextSettings();
 }
@@ -269,6 +270,8 @@ void setFillStyle(int pattern, int colour) {
   surface.fillColour = static_cast<uint8_t>(colour & 0x0F);
 }
 
+void setLineStyle(uint16_t pattern) { surface.linePattern = pattern; }
+
 void putPixel(int x, int y, int colour) { plotClipped(x, y, static_cast<uint8_t>(colour)); }
 
 int getPixel(int x, int y) {
@@ -288,8 +291,9 @@ void line(int x1, int y1, int x2, int y2) {
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   long error = dx + dy;
   int x = x1, y = y1;
-  for (;;) {
-    plotClipped(x, y, surface.colour);
+  const uint16_t pattern = surface.linePattern;
+  for (int step = 0;; ++step) {
+    if (pattern & (0x8000u >> (step & 15))) plotClipped(x, y, surface.colour);
     if (x == x2 && y == y2) break;
     const long twice = 2 * error;
     if (twice >= dy) {

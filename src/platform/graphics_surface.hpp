@@ -17,6 +17,9 @@ struct ViewPort {
 
 enum FillPattern { emptyFill = 0, solidFill = 1 };
 
+// The patterns of line(): sixteen pixels, the highest bit first, a set bit drawn.
+constexpr uint16_t solidLine = 0xFFFF, dottedLine = 0xCCCC, dashedLine = 0xF8F8;
+
 // How putImage combines an image with the pixels under it.
 enum class PutMode : uint8_t { copy, xorPut, orPut, andPut, notPut };
 
@@ -51,6 +54,7 @@ struct GraphSurface {
   uint8_t colour = 15;
   uint8_t fillColour = 15;
   int fillPattern = solidFill;
+  uint16_t linePattern = solidLine;
   int x = 0, y = 0; // the current position
   unsigned changes = 0; // moves on every drawing operation: presenters redraw when it has moved
 };
@@ -62,8 +66,8 @@ int getMaxY();
 // The pixel's height over its width as two numbers (square pixels: equal).
 void getAspectRatio(int& xAspect, int& yAspect);
 
-// Full-screen viewport with clipping, colour 15, solid fill in 15, position (0, 0) and
-// the default text settings.
+// Full-screen viewport with clipping, colour 15, solid fill in 15, solid lines, position
+// (0, 0) and the default text settings.
 void graphDefaults();
 void clearDevice();  // all of the surface black; position (0, 0)
 void setViewPort(int left, int top, int right, int bottom, bool clip);
@@ -73,6 +77,8 @@ void clearViewPort(); // the viewport black; position (0, 0)
 void setColor(int colour);
 int getColor();
 void setFillStyle(int pattern, int colour);
+// The pattern line() and lineTo() follow (rectangles too); arcs stay solid.
+void setLineStyle(uint16_t pattern);
 
 void putPixel(int x, int y, int colour);
 int getPixel(int x, int y); // 0 off the surface
