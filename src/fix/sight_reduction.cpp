@@ -64,13 +64,21 @@ void getEphemeris(Sight& s) {
   s.SD = (s.sightType == sunUpperLimb || s.sightType == moonUpperLimb) ? -e.sd : e.sd;
 }
 
+AltitudeAzimuth altitudeAzimuth(double gha, double dec, double lat, double lon) {
+  const double lha = gha + lon;
+  const double sinAlt = sinDeg(lat) * sinDeg(dec) + cosDeg(lat) * cosDeg(dec) * cosDeg(lha);
+  AltitudeAzimuth a;
+  a.altitude = astro::arcSin(sinAlt) * rad2deg;
+  a.azimuth = astro::arcTan2(-cosDeg(dec) * sinDeg(lha), cosDeg(lat) * sinDeg(dec) - sinDeg(lat) * cosDeg(dec) * cosDeg(lha)) *
+              rad2deg;
+  return a;
+}
+
 void calcAltAz(Sight& s, double lat, double lon) {
-  const double lha = s.GHA + lon;
-  const double sinAlt = sinDeg(lat) * sinDeg(s.Dec) + cosDeg(lat) * cosDeg(s.Dec) * cosDeg(lha);
-  s.Hc = astro::arcSin(sinAlt) * rad2deg;
+  const AltitudeAzimuth a = altitudeAzimuth(s.GHA, s.Dec, lat, lon);
+  s.Hc = a.altitude;
   if (s.Hc < 0) console::putLine("  Negative Calc Altitude for " + astro::almanac[s.bodyCode].name);
-  s.Zn = astro::arcTan2(-cosDeg(s.Dec) * sinDeg(lha), cosDeg(lat) * sinDeg(s.Dec) - sinDeg(lat) * cosDeg(s.Dec) * cosDeg(lha)) *
-         rad2deg;
+  s.Zn = a.azimuth;
 }
 
 void poleStarLatitude(Sight& s, double lon, double& lat) {
@@ -89,21 +97,37 @@ void poleStarLatitude(Sight& s, double lon, double& lat) {
   s.Zn = astro::mod360(zn);
 }
 
-void reduceSight(const FixData& f, Sight& s) {
-  const double delta = astro::dayNumber(s.obsDate, s.obsTime) - astro::dayNumber(f.fixDate, f.fixTime);
-  if (std::fabs(delta) > 0.5) console::putLine("  Fix time and Obs time differ by more than 12 hrs");
-  const double dist = delta * f.speed * 24 / 60;
-  const double lat = f.FixLat + dist * cosDeg(f.course);
-  const double lon = std::fabs(f.FixLat) == 90 ? f.FixLong : f.FixLong + dist * sinDeg(f.course) / cosDeg(f.FixLat);
+RunPosition runToSight(const FixData& f, const Sight& s, double latitude, double longitude) {
+  RunPosition r;
+  r.days = astro::dayNumber(s.obsDate, s.obsTime) - astro::dayNumber(f.fixDate, f.fixTime);
+  r.miles = r.days * f.speed * 24;
+  const double dist = r.miles / 60;
+  r.latitude = latitude + dist * cosDeg(f.course);
+  r.longitude = std::fabs(latitude) == 90 ? longitude : longitude + dist * sinDeg(f.course) / cosDeg(latitude);
+  return r;
+}
+
+void reducedFrom(const FixData& f, Sight& s, double latitude, double longitude) {
+  const RunPosition at = runToSight(f, s, latitude, longitude);
   if (s.sightType == circumpolarSight) {
     double poleLat = 0;
-    poleStarLatitude(s, lon, poleLat);
-    s.intercept = 60 * (poleLat - f.FixLat) / cosDeg(s.Zn);
+    poleStarLatitude(s, at.longitude, poleLat);
+    s.intercept = 60 * (poleLat - latitude) / cosDeg(s.Zn);
     s.included = false;
     return;
   }
-  calcAltAz(s, lat, lon);
+  const AltitudeAzimuth a = altitudeAzimuth(s.GHA, s.Dec, at.latitude, at.longitude);
+  s.Hc = a.altitude;
+  s.Zn = a.azimuth;
   s.intercept = (s.Ho - s.Hc) * 60;
+}
+
+void reduceSight(const FixData& f, Sight& s) {
+  if (std::fabs(runToSight(f, s, f.FixLat, f.FixLong).days) > 0.5)
+    console::putLine("  Fix time and Obs time differ by more than 12 hrs");
+  reducedFrom(f, s, f.FixLat, f.FixLong);
+  if (s.sightType != circumpolarSight && s.Hc < 0)
+    console::putLine("  Negative Calc Altitude for " + astro::almanac[s.bodyCode].name);
 }
 
 } // namespace fix

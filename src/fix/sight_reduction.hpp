@@ -6,8 +6,30 @@
 namespace fix {
 
 void getEphemeris(Sight& sight);
+
+// A body's altitude and azimuth (degrees; azimuth true, 0 to 360) from its GHA and
+// declination and the place (degrees, north and east positive), on the sphere.
+struct AltitudeAzimuth {
+  double altitude = 0, azimuth = 0;
+};
+AltitudeAzimuth altitudeAzimuth(double gha, double dec, double latitude, double longitude);
+// The same into the sight's Hc and Zn; a negative altitude is reported.
 void calcAltAz(Sight& sight, double latitude, double longitude);
 void poleStarLatitude(Sight& sight, double longitude, double& latitude);
+
+// A place run on along the fix's course and speed from the fix time to the sight's time
+// (on the rhumb line, plane sailing): where a ship there at the fix time was at the sight.
+struct RunPosition {
+  double latitude = 0, longitude = 0; // degrees
+  double days = 0;  // sight time less fix time
+  double miles = 0; // along the course; negative when the sight came first
+};
+RunPosition runToSight(const FixData& fix, const Sight& sight, double latitude, double longitude);
+
+// The sight's Hc, Zn and intercept from a place at the fix time, run on to the sight's
+// time; says nothing. The pole star's line comes from its latitude and is never included.
+void reducedFrom(const FixData& fix, Sight& sight, double latitude, double longitude);
+// The same from the fix's position, with the warnings the reports show.
 void reduceSight(const FixData& fix, Sight& sight);
 
 } // namespace fix
