@@ -133,9 +133,9 @@ void buildMoonImages() {
 ChartColours chartColoursFor(bool colour) {
   if (colour)
     return ChartColours{13, 15, 7, 14, {1, 10, 13}, 6, 4, 2, 10, 7, 14, 11, 3, 12, 12, 7, 5, 7, 0, 1, 9, 8, 2,
-                        15, 11, 9, 12, 7, 13, 10, 14, 7, 13, 14};
+                        15, 11, 9, 12, 7, 13, 10, 14, 7, 13, 14, 8, 7, 10, 11, 15, 14, 13, 12};
   return ChartColours{15, 15, 15, 15, {15, 15, 15}, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 0, 0, 0, 0, 15,
-                      15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+                      15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
 }
 
 void selectArea(const ScreenArea& area) { setViewPort(area.left, area.top, area.right, area.bottom, area.clip); }

@@ -25,7 +25,9 @@ struct ChartColours {
   uint8_t crossHair, star, moonLit, sun, radiant[3], grid, gridLabelFirst, gridLabelSecond, sight, frame, title,
       bodyName, faintName, constellationDot, constellationName, statusLabel, statusValue, note, skyNight, skyTwilight,
       skyDay, moonDark, outline, portDot, portName, oceanDot, oceanName, coast, countryDot, countryName, cityDot,
-      cityName, limitCircle, highlight;
+      cityName, limitCircle, highlight,
+      // The plotting sheet's.
+      sheetGrid, sheetLabel, positionLine, azimuthLine, drMark, fixMark, ellipseOneSe, ellipse95;
 };
 
 extern ChartColours ChartPalette;

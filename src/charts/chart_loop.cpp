@@ -7,6 +7,7 @@
 
 #include "astro/sky_positions.hpp"
 #include "charts/chart_graphics.hpp"
+#include "charts/plotting_sheet.hpp"
 #include "charts/sky_view.hpp"
 #include "charts/world_map.hpp"
 #include "console/keyboard.hpp"
@@ -29,26 +30,40 @@ constexpr int startStep = 5;
 constexpr int rotationSteps[] = {1, 2, 5, 10, 20, 45, 90};
 
 void drawCurrentChart() {
-  if (chartState.current == ChartKind::skyView) drawSkyView();
-  else drawWorldMap();
+  switch (chartState.current) {
+  case ChartKind::skyView: drawSkyView(); break;
+  case ChartKind::worldMap: drawWorldMap(); break;
+  case ChartKind::plottingSheet: drawSheet(); break;
+  }
   // A presenter that fell back on the way in says so once, on the title bar.
   const std::string notice = takeGraphicsNotice();
   if (!notice.empty()) writeTitle("  " + notice);
 }
 
 void drawCurrentStatus() {
-  if (chartState.current == ChartKind::skyView) skyStatus();
-  else mapStatus();
+  switch (chartState.current) {
+  case ChartKind::skyView: skyStatus(); break;
+  case ChartKind::worldMap: mapStatus(); break;
+  case ChartKind::plottingSheet: sheetStatus(); break;
+  }
 }
 
 // The chart's own key table; false for a key it does not hold.
 bool chartKey(uint8_t key) {
-  return chartState.current == ChartKind::skyView ? skyKey(key) : mapKey(key);
+  switch (chartState.current) {
+  case ChartKind::skyView: return skyKey(key);
+  case ChartKind::worldMap: return mapKey(key);
+  case ChartKind::plottingSheet: return sheetKey(key);
+  }
+  return false;
 }
 
 void identify(int& x, int& y) {
-  if (chartState.current == ChartKind::skyView) skyIdentify(x, y);
-  else mapIdentify(x, y);
+  switch (chartState.current) {
+  case ChartKind::skyView: skyIdentify(x, y); break;
+  case ChartKind::worldMap: mapIdentify(x, y); break;
+  case ChartKind::plottingSheet: sheetIdentify(x, y); break;
+  }
 }
 
 void holdSkyLists() {
@@ -147,6 +162,7 @@ void openSkyView(bool allStars) {
   if (graphicsUnavailable) return;
   chartState.allStars = allStars;
   chartState.mapOnly = false;
+  chartState.opening = ChartKind::skyView;
   chartLoop();
 }
 
@@ -154,7 +170,7 @@ void openWorldMapOnly() {
   if (graphicsUnavailable) return;
   console::put("   Please wait...Some time...");
   computeCoastPositions();
-  chartState.current = ChartKind::worldMap;
+  chartState.current = chartState.opening = ChartKind::worldMap;
   chartState.mapOnly = true;
   chartLoop();
 }
@@ -166,8 +182,8 @@ void chartLoop() {
   chartState.visitOver = false;
   switchPositionLinesOn();
   if (!chartState.mapOnly) {
-    chartState.current = ChartKind::skyView;
-    holdSkyLists();
+    chartState.current = chartState.opening;
+    if (chartState.current == ChartKind::skyView) holdSkyLists();
   }
   resetChartSettings();
   console::flushKeys();
@@ -191,8 +207,11 @@ void chartLoop() {
 
 void showChartHelp() {
   restoreCrtMode();
-  if (chartState.current == ChartKind::skyView) skyHelp();
-  else mapHelp();
+  switch (chartState.current) {
+  case ChartKind::skyView: skyHelp(); break;
+  case ChartKind::worldMap: mapHelp(); break;
+  case ChartKind::plottingSheet: sheetHelp(); break;
+  }
   console::readKey();
   backToChart();
 }
@@ -205,15 +224,15 @@ void backToChart() {
 
 void switchChart() {
   if (chartState.mapOnly) return;
-  if (chartState.current == ChartKind::skyView) {
-    releaseSkyLists();
+  if (chartState.current != ChartKind::worldMap) {
+    if (chartState.current == ChartKind::skyView) releaseSkyLists();
     holdFeatureScreenTables();
     if (!chartState.coastReady) computeCoastPositions();
     chartState.current = ChartKind::worldMap;
   } else {
     releaseFeatureScreenTables();
-    holdSkyLists();
-    chartState.current = ChartKind::skyView;
+    if (chartState.opening == ChartKind::skyView) holdSkyLists();
+    chartState.current = chartState.opening;
   }
   chartState.redraw = true;
 }

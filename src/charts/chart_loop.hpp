@@ -1,12 +1,13 @@
-// The chart loop both charts live in: graphics on, the key loop with its redraw rule,
+// The chart loop the charts live in: graphics on, the key loop with its redraw rule,
 // the help screens' switch to text and back, the cross-hair, the switch between the
-// sky view and the world map, and the return to the text screen.
+// chart a visit opened with (the sky view or the plotting sheet) and the world map, and
+// the return to the text screen.
 #pragma once
 #include <cstdint>
 
 namespace charts {
 
-enum class ChartKind { skyView, worldMap };
+enum class ChartKind { skyView, worldMap, plottingSheet };
 
 // A point drawn on the chart and what it stands for.
 struct PlottedPoint {
@@ -18,6 +19,7 @@ constexpr int plottedBodyCapacity = 650, constellationDotCapacity = 87, plottedS
 
 struct ChartLoopState {
   ChartKind current = ChartKind::skyView;
+  ChartKind opening = ChartKind::skyView; // the chart M comes back to from the world map
   bool mapOnly = false;  // opened from the main menu for the world map alone
   bool allStars = false; // the sky view draws the star catalogue
   bool redraw = false;
@@ -96,7 +98,8 @@ void endChartVisit();
 void showChartHelp();
 // From a text page of a chart visit back to graphics, the chart to be drawn again.
 void backToChart();
-// M: from the sky view to the world map and back (not in a map-only visit).
+// M: from the sky view or the plotting sheet to the world map and back (not in a
+// map-only visit).
 void switchChart();
 // The chart's picture saved as a PNG; its name (or why it failed) on the title bar.
 void saveChartPictureKey();

@@ -293,7 +293,8 @@ void mapHelp() {
                            " T   To add City & Country features", " U   To change distance units", " F1     This help",
                            " Home   To reset initial settings"})
     console::putLine(line);
-  if (!chartState.mapOnly) console::putLine(" M   To show Stars");
+  if (!chartState.mapOnly)
+    console::putLine(chartState.opening == ChartKind::plottingSheet ? " M   To show the Plotting Sheet" : " M   To show Stars");
   console::putLine(" .   To use cross-hair - then use cursor keys and ? or Enter");
   console::putLine("     Press SpaceBar when finished   S/F to change cursor speed");
   console::putLine(" F10    Save the chart as a picture");

@@ -1,5 +1,6 @@
 #include "shell/main_menu.hpp"
 
+#include "charts/plotting_sheet.hpp"
 #include "charts/time_distance.hpp"
 #include "charts/world_map.hpp"
 #include "console/keyboard.hpp"
@@ -68,7 +69,10 @@ void dispatch(uint8_t key) {
   case '5': fix::checkEphemeris(); break;
   case '6': fix::sunDirection(); break;
   case '7':
-    if (!fix::noFix) fix::showFix();
+    if (!fix::noFix) {
+      fix::showFix();
+      charts::offerPlottingSheet();
+    }
     break;
   case '8':
     if (!fix::noCorrections) fix::showCorrections();

@@ -300,6 +300,9 @@ testing::AssertionResult FixSession::reportToFile(char menuKey, const std::strin
     if (auto r = answer(" Do you want output appended to current file", "n"); !r) return r;
   if (auto r = answer(" Enter filename :", name + "\r"); !r) return r;
   reportFileSet_ = true;
+  // Show Fix offers the plotting sheet afterwards.
+  if (menuKey == '7')
+    if (auto r = answer("  Do you want the graphics", "n"); !r) return r;
   if (auto r = run_.waitForMenu(); !r) return r;
   text = contentsOf(file(name));
   if (text.find(dashes) == std::string::npos)

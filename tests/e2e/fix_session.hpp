@@ -113,7 +113,8 @@ public:
   // The sights and the fix shown page by page after a computation, then the next screen.
   testing::AssertionResult pageThroughResults(int sights) const;
 
-  // A show choice of the menu (7, 8 or 9) to a report file of the working directory;
+  // A show choice of the menu (7, 8 or 9) to a report file of the working directory (the
+  // plotting sheet that Show Fix offers afterwards declined);
   // gives the file's text.
   testing::AssertionResult reportToFile(char menuKey, const std::string& name, std::string& text);
 
