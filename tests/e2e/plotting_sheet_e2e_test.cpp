@@ -104,6 +104,12 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
     ASSERT_TRUE(keyAndSettle(t, "Enter"));
     EXPECT_TRUE(t.waitForText("Fix 19:40")) << t.screen().text();
     ASSERT_TRUE(keyAndSettle(t, "Space"));
+    // F1: the help page whole on the 80 x 25 screen, its first line and its last.
+    ASSERT_TRUE(keyAndSettle(t, "F1"));
+    ASSERT_TRUE(t.waitForText(" standard error (inner) and 95% (outer)."));
+    EXPECT_TRUE(t.screen().contains(" Esc    Exit")) << t.screen().text();
+    ASSERT_TRUE(keyAndSettle(t, "Space"));
+    ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sheet again"));
     // M: the world map round the fix, M again: back on the sheet; Esc: the menu.
     ASSERT_TRUE(keyAndSettle(t, "m"));
     ASSERT_TRUE(t.waitForText("Distance"));
