@@ -261,7 +261,13 @@ void offsetPlace(double latitude, double longitude, double north, double east, d
   toLongitude = std::fabs(mid) < 1e-9 ? longitude : wrappedLongitude(longitude + east / (60 * mid));
 }
 
-int gridStepMinutes(int scaleMiles) { return scaleMiles <= 10 ? 1 : 10; }
+// About 40 pixels or more between lines, so that an 80 x 25 terminal keeps the sheet
+// readable: whole minutes, fives at 10 miles, tens and thirties beyond.
+int gridStepMinutes(int scaleMiles) {
+  if (scaleMiles <= 5) return 1;
+  if (scaleMiles <= 10) return 5;
+  return scaleMiles <= 50 ? 10 : 30;
+}
 
 SheetPoint interceptPoint(const SheetFrame& f, const SheetLine& l) {
   double lat = 0, lon = 0;

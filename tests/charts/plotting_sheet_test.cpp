@@ -195,11 +195,11 @@ TEST_F(PlottingSheetDrawing, IncludedLinesSolidExcludedDottedTheFixMarkOnItsPlac
   EXPECT_EQ(colourAt(dr.x + 4, dr.y), c.drMark);
 }
 
-TEST_F(PlottingSheetDrawing, GridLinesOnWholeMinutesOrTensAndTheScaleBarInTheUnitInUse) {
+TEST_F(PlottingSheetDrawing, GridLinesOnWholeMinutesFivesOrTensAndTheScaleBarInTheUnitInUse) {
   const ChartColours& c = ChartPalette;
   struct Case {
     int scaleIndex, stepMinutes;
-  } cases[] = {{0, 1}, {1, 1}, {3, 10}, {5, 10}};
+  } cases[] = {{0, 1}, {1, 1}, {2, 5}, {3, 10}, {4, 10}, {5, 30}};
   for (const Case& k : cases) {
     SCOPED_TRACE(sheetScales[k.scaleIndex]);
     SheetFrame f = frameAt(36.25, -14.5, k.scaleIndex);
