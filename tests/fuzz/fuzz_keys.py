@@ -4,11 +4,12 @@
 Each run starts the program under libfaketime at a date from 1950 to 2050 (the edges
 included), answers nothing in particular and types keys from a fixed seed: menu choices,
 plausible and absurd numbers, signs, unit letters, cursor and function keys, Esc, Enter,
-Ctrl-C, stray bytes. Two runs in three first visit the world map and then the sky view
-from the menu (drawn with symbols in the terminal) and type the charts' own keys there
-(rotation, ranges, names, help pages, the cross-hair, F10 to save the picture) before
-they go on at random. A run ends when the program ends; the next one starts. It
-fails on:
+Ctrl-C, stray bytes. Two runs in three first visit charts from the menu (drawn with
+symbols in the terminal): the world map, the plotting sheet and the sky view of the fix
+of a logged three-star session taken up with --replay, or the world map and the sky view
+of a place typed in. They type the charts' own keys there (rotation, ranges, names, help
+pages, the cross-hair, F10 to save the picture) before they go on at random. A run ends
+when the program ends; the next one starts. It fails on:
   - a crash (death by a signal) or an exit status other than 0 (the navigator's end);
   - a hang: nothing drawn for 10 s after Esc or Enter, nor after a few more keys;
   - "nan" or "inf" drawn, or an escape sequence shown as text;
@@ -41,6 +42,13 @@ PROGRAM_SEQUENCE = re.compile(rb"\x1b\[[0-9;?>]*[A-Za-z]|\x1b_[^\x1b]*\x1b\\|\x0
 INCOMPLETE_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?>]*|_[^\x1b]*\x1b?)?$")
 NUMBER_FAULT = re.compile(rb"(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])", re.IGNORECASE)
 SHOWN_SEQUENCE = re.compile(rb"\x1b|\^\[|\[[0-9;]{1,}[~A-HJKP-Sm]")
+# A navigator's logged fix to take up, so that Show Fix and its plotting sheet are there.
+LOGGED_FIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "three_star_fix.csv")
+# What the runs visit first, in turn: the world map, the plotting sheet and the sky view
+# of the logged fix; the world map and the sky view of a place typed in; or nothing. The
+# sky view comes last: leaving it goes on to its listing's questions.
+PLANS = [["world map", "plotting sheet", "sky view"], ["world map", "sky view"], []]
+CHARTS = ["world map", "sky view", "plotting sheet"]
 
 CURSOR_KEYS = [b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D", b"\x1b[H", b"\x1b[F", b"\x1b[1~", b"\x1b[4~",
                b"\x1b[2~", b"\x1b[3~", b"\x1b[5~", b"\x1b[6~", b"\x1bOP", b"\x1bOQ", b"\x1b[15~", b"\x1b[24~",
@@ -134,7 +142,7 @@ def forget_stale_clock_memory(pid):
 
 
 class Run:
-    def __init__(self, binary, date, workdir, preload):
+    def __init__(self, binary, date, workdir, preload, arguments):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # No echo from the terminal itself: keys typed after the program ended must
@@ -153,7 +161,7 @@ class Run:
             if preload:
                 env["LD_PRELOAD"] = preload
                 forget_stale_clock_memory(os.getpid())
-            os.execve(binary, [binary], env)
+            os.execve(binary, [binary] + arguments, env)
         import fcntl
         import struct
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
@@ -253,13 +261,26 @@ class Run:
         os.close(self.fd)
 
 
-def open_chart(run, rng, world_map):
+def open_chart(run, rng, chart, with_fix):
     """From the main menu to a chart, answering as a navigator would. The terminal is drawn
     by changes, so a prompt is known by a word of it that no earlier text on its row holds."""
+    if chart == "plotting sheet":  # after another chart: the menu is there
+        run.send(b"7")
+        run.answer(b"printer", b" ")  # the report on the screen
+        run.answer(b"Standard", b" ")
+        run.answer(b"graphics", b"\r")
+        return
+    world_map = chart == "world map"
     if world_map:
         run.answer(b"choice", b"0")
     else:
         run.send(b"3")
+    if with_fix:  # both offer the fix's position (and the sky view its time)
+        run.answer(b"position", b"y")
+        if not world_map:
+            run.answer(b"stars", rng.choice([b"y", b"n"]))
+            run.answer(b"graphics", b"\r")
+        return
     run.answer(b"Latitude", angle_keys(rng, 80, [b"N", b"S"]))
     run.answer(b"Longitude", angle_keys(rng, 179, [b"E", b"W"]))
     if not world_map:
@@ -292,23 +313,23 @@ def fuzz(binary, keys_wanted, seed, quiet):
     started = time.monotonic()
     while sent < keys_wanted:
         date = random_date(rng)
-        run = Run(binary, date, workdir, preload)
+        plan = list(PLANS[runs % len(PLANS)])
+        with_fix = "plotting sheet" in plan
+        run = Run(binary, date, workdir, preload, ["--replay", LOGGED_FIX] if with_fix else [])
         runs += 1
         history = []
         try:
             run.read(1.0)
-            # Two runs in three visit the world map, then the sky view, before keys at random.
-            plan = []
-            if runs % 3 != 0:
+            # Two runs in three visit charts before keys at random.
+            if plan:
                 run.answer(b"Read Port data", b"".join(rng.choice([b"y", b"n"]) for _ in range(4)))
-                plan = ["world map", "sky view"]
             chart, chart_keys_left = None, 0
             quiet_since = None  # an Esc or Enter drew nothing: since when
             probed = False
             while sent < keys_wanted and run.alive():
                 if chart_keys_left == 0 and plan:
                     chart = plan.pop(0)
-                    open_chart(run, rng, chart == "world map")
+                    open_chart(run, rng, chart, with_fix)
                     run.symbols = 0
                     # A short run still reaches both charts; a long one stays on them.
                     chart_keys_left = min(rng.randint(300, 3000), max(100, keys_wanted // 20))
@@ -360,8 +381,8 @@ def fuzz(binary, keys_wanted, seed, quiet):
     pictures = len(glob.glob(os.path.join(workdir, "korvanix-chart-*.png")))
     print("fuzz: %d keys in %d runs (%d with a chart on screen, %d pictures saved), %.0f s, no fault (seed %d)"
           % (sent, runs, keys_on_chart, pictures, time.monotonic() - started, seed))
-    # A run long enough to open both charts must have seen both, and saved a picture.
-    if keys_wanted >= 2000 and (len(charts_seen) < 2 or pictures == 0):
+    # A run long enough to open every chart must have seen them all, and saved a picture.
+    if keys_wanted >= 2000 and (len(charts_seen) < len(CHARTS) or pictures == 0):
         print("fuzz: the charts were not all reached: %s seen, %d pictures" % (sorted(charts_seen), pictures))
         return 1
     return 0
