@@ -3,7 +3,6 @@
 // software renderer's work without a display), and in the terminal as the bytes written
 // for sixels and for Unicode symbols at a usual terminal size.
 #include <benchmark/benchmark.h>
-#include <chafa.h>
 
 #include <cstdlib>
 #include <string>
@@ -87,13 +86,6 @@ void BM_RedrawAndPresentAsSymbols(benchmark::State& state) {
   presentInTerminal(state, TerminalPixelKind::none, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
-// The same on one thread: the whole cost of the symbols, not shared out.
-void BM_RedrawAndPresentAsSymbolsOneThread(benchmark::State& state) {
-  chafa_set_n_threads(1);
-  presentInTerminal(state, TerminalPixelKind::none, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  chafa_set_n_threads(-1);
-}
-BENCHMARK(BM_RedrawAndPresentAsSymbolsOneThread)->Args({80, 25})->Args({160, 50})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawAndPresentAsSymbols)->Args({80, 25})->Args({160, 50})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawAndPresentAsSymbols)->Args({80, 25})->Args({160, 50})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <pthread.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -121,27 +119,15 @@ std::string sixelPicture(const GraphSurface& surface, int scale) {
   return out;
 }
 
-// The library draws with a pool of threads, started on first use; they inherit the
-// signal mask of the thread that starts them. Started with the terminal's signals blocked,
-// they never take a resize, stop or continue meant to wake the main thread's wait for keys.
-class TerminalSignalsHeld {
-public:
-  TerminalSignalsHeld() {
-    sigset_t held;
-    sigfillset(&held);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, sig);
-    pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~TerminalSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  TerminalSignalsHeld(const TerminalSignalsHeld&) = delete;
-  TerminalSignalsHeld& operator=(const TerminalSignalsHeld&) = delete;
-
-private:
-  sigset_t before_;
-};
-
+// The library draws on the calling thread. Left to itself it shares the work out among
+// pool threads that come and go; each takes a malloc arena of its own, which the trim at
+// the end of a chart visit does not give back, and another arena (some 240 KB kept) is
+// made whenever more of them live at once than before, which a busy machine brings
+// about: memory would grow visit after visit. On this thread the picture's memory is the
+// main heap's and goes back with the rest, and no other thread can take the terminal's
+// signals. A chart of 160 x 50 symbols takes some 30 ms.
 std::string printCanvas(ChafaCanvasConfig* config, const std::vector<uint8_t>& rgba, int width, int height) {
-  const TerminalSignalsHeld held;
+  chafa_set_n_threads(1);
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
   ChafaTermDb* db = chafa_term_db_get_default();

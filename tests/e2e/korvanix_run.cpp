@@ -169,9 +169,8 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
   directory_ = directory;
 
   // "@" starts the clock at the given time and lets it run on; the monotonic clock stays
-  // the system's (a date before 1970 would make it negative, which the chart drawing's
-  // thread pool does not stand). The printer the user has chosen for their own work is
-  // no business of a test run.
+  // the system's (a date before 1970 would make it negative). The printer the user has
+  // chosen for their own work is no business of a test run.
   std::string environment = std::string("-u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY -u KORVANIX_GRAPHICS ") +
                             (launch.trueColour ? "COLORTERM=truecolor" : "-u COLORTERM") +
                             " TZ=UTC LD_PRELOAD=" + shellQuoted(library) +

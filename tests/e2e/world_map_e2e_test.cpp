@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <erfa.h>
 #include <erfam.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "charts/place_records.hpp"
 #include "e2e/chart_session.hpp"
@@ -247,19 +250,40 @@ TEST(WorldMapE2E, CoastPlacesCrossHairAndTheFixsPositionLinesStandWhereTheEarthH
   ASSERT_TRUE(session.waitForMenu());
 }
 
-long residentPages(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/statm");
-  long size = 0, resident = -1;
-  in >> size >> resident;
-  return resident;
+// The program's anonymous memory in KB as its page tables have it (smaps_rollup walks
+// them; the counters behind statm and status may lag by dozens of pages on older
+// kernels); -1 when it cannot be read.
+long anonymousKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("Anonymous:", 0) == 0) return std::atol(line.c_str() + 10);
+  return -1;
+}
+
+// The least-squares slope of the readings against their number: KB a visit.
+double slopePerVisit(const std::vector<long>& kb) {
+  const double n = static_cast<double>(kb.size()), meanX = (n - 1) / 2;
+  double meanY = 0;
+  for (long k : kb) meanY += static_cast<double>(k) / n;
+  double sxy = 0, sxx = 0;
+  for (std::size_t i = 0; i < kb.size(); ++i) {
+    sxy += (static_cast<double>(i) - meanX) * (static_cast<double>(kb[i]) - meanY);
+    sxx += (static_cast<double>(i) - meanX) * (static_cast<double>(i) - meanX);
+  }
+  return sxx > 0 ? sxy / sxx : 0;
 }
 
 // The map's tables come back whole at the end of every visit (unit test
-// WorldMap.AVisitReleasesEveryTableItHeld) and valgrind finds nothing lost; what the
-// allocator keeps between visits goes back to the system at the end of each. A few
-// pages may still come and go with the allocator's own bookkeeping: 16 pages (64 KB)
-// over the hundred visits are allowed, where a leak of even a kilobyte a visit would
-// show as 25 pages.
+// WorldMap.AVisitReleasesEveryTableItHeld), the picture is drawn on the program's one
+// thread (unit test TerminalPictures.EveryKindOfPictureIsDrawnWithoutStartingAThread) and
+// what the allocator keeps goes back to the system as the visit ends. The first 50 visits
+// bring the presenter's code and buffers in; then the anonymous memory (the heap and the
+// other private pages: file pages come and go with the page cache and are no leak) is read
+// after each of the next 100 visits. The least-squares slope of those 101 readings must
+// stay under half a kilobyte a visit: a leak of a kilobyte a visit gives a slope of about
+// one, while a few pages the allocator takes once make a step that hardly tilts it (8 KB
+// halfway gives 0.12).
 TEST(WorldMapE2E, LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
   KorvanixRun run;
   ASSERT_TRUE(run.useCommittedData());
@@ -269,8 +293,10 @@ TEST(WorldMapE2E, LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
   ASSERT_TRUE(run.answerQuestions("yyyy"));
   ASSERT_TRUE(run.waitForMenu());
   const TerminalSession& t = run.terminal();
-  long first = 0, settled = 0;
-  for (int visit = 1; visit <= 150; ++visit) {
+  constexpr int warmUp = 50, visits = 150;
+  long first = 0;
+  std::vector<long> counted; // after visit 50, 51, ... 150
+  for (int visit = 1; visit <= visits; ++visit) {
     SCOPED_TRACE(visit);
     ASSERT_TRUE(mapAt(t, "50\r0\rN", "4\r0\rW"));
     std::this_thread::sleep_for(200ms);
@@ -285,18 +311,21 @@ TEST(WorldMapE2E, LeavingAndReopeningTheMapAHundredTimesKeepsMemoryTheSame) {
       back = run.waitForMenu(3s);
     }
     ASSERT_TRUE(back) << "the main menu after the map";
-    // The first visits bring code and buffers of the presenter in: the hundred that
-    // count start once it has settled.
-    if (visit == 1) first = residentPages(run.programPid());
-    if (visit == 50) settled = residentPages(run.programPid());
+    const long kb = anonymousKb(run.programPid());
+    ASSERT_GT(kb, 0) << "the program's anonymous memory";
+    if (visit == 1) first = kb;
+    if (visit >= warmUp) counted.push_back(kb);
   }
-  const long after = residentPages(run.programPid());
-  ASSERT_GT(settled, 0);
-  RecordProperty("resident_kb_after_1", std::to_string(first * 4));
-  RecordProperty("resident_kb_after_50", std::to_string(settled * 4));
-  RecordProperty("resident_kb_after_150", std::to_string(after * 4));
-  EXPECT_LE(after - settled, 16) << "resident pages after 50 and after 150 visits (" << first << " after the first)";
-  EXPECT_GE(after - settled, -16);
+  const double slope = slopePerVisit(counted);
+  std::string readings;
+  for (std::size_t i = 0; i < counted.size(); i += 10) readings += " " + std::to_string(counted[i]);
+  RecordProperty("anonymous_kb_after_1", std::to_string(first));
+  RecordProperty("anonymous_kb_after_50", std::to_string(counted.front()));
+  RecordProperty("anonymous_kb_after_150", std::to_string(counted.back()));
+  RecordProperty("anonymous_bytes_a_visit", std::to_string(std::lround(slope * 1024)));
+  EXPECT_LT(slope, 0.5) << "anonymous memory grows " << std::lround(slope * 1024)
+                        << " bytes a visit over visits 50 to 150; KB after the first visit " << first
+                        << ", after every tenth from the 50th:" << readings;
 }
 
 } // namespace

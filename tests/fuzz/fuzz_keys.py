@@ -152,8 +152,7 @@ class Run:
             termios.tcsetattr(0, termios.TCSANOW, modes)
             os.chdir(workdir)
             # The charts are drawn with symbols in this terminal. The monotonic clock stays
-            # the system's: before 1970 libfaketime would turn it negative, and the chart
-            # drawing's thread pool does not stand that.
+            # the system's: before 1970 libfaketime would turn it negative.
             env = dict(os.environ, TERM="xterm-256color", TZ="UTC", KORVANIX_GRAPHICS="terminal",
                        FAKETIME="@" + date, FAKETIME_DONT_RESET="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
             for name in ("COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"):
