@@ -28,6 +28,7 @@ termios savedModes{};
 termios rawModes{};
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0; // back from a stop: modes set again, all to redraw
+volatile sig_atomic_t continuations = 0; // SIGCONTs taken: tells a stop that happened
 
 ScreenPresenter substitutePresenter = nullptr;
 
@@ -69,8 +70,21 @@ void onFatalSignal(int sig) {
 
 void onResize(int) { resized = 1; }
 
+// Raw mode and the alternate screen again, and the whole screen redrawn at the next
+// chance (the wait for keys wakes up: no SA_RESTART).
+void takeTerminalBack() {
+  if (!isOpen) return;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &rawModes);
+  constexpr char enter[] = "\x1b[?1049h";
+  writeAll(enter, sizeof enter - 1);
+  continued = 1;
+}
+
 // A stop (kill -TSTP, a job-control stop): the shell gets its terminal back as it was,
-// then the process stops for real.
+// then the process stops for real. A process group with no shell to continue it (one
+// started straight in a terminal window) is not stopped by the system: the signal is
+// dropped, and the program takes its terminal back at once instead of going on in the
+// shell's modes.
 void onStop(int sig) {
   const int savedErrno = errno;
   if (isOpen) {
@@ -81,8 +95,10 @@ void onStop(int sig) {
   sigset_t stopSet;
   sigemptyset(&stopSet);
   sigaddset(&stopSet, sig);
+  const sig_atomic_t before = continuations;
   sigprocmask(SIG_UNBLOCK, &stopSet, nullptr);
   std::raise(sig); // stops here until SIGCONT
+  if (continuations == before) takeTerminalBack();
   struct sigaction again{};
   sigemptyset(&again.sa_mask);
   again.sa_handler = onStop;
@@ -90,16 +106,10 @@ void onStop(int sig) {
   errno = savedErrno;
 }
 
-// Going on after a stop: raw mode and the alternate screen again, and the whole screen
-// redrawn at the next chance (the wait for keys wakes up: no SA_RESTART).
 void onContinue(int) {
   const int savedErrno = errno;
-  if (isOpen) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &rawModes);
-    constexpr char enter[] = "\x1b[?1049h";
-    writeAll(enter, sizeof enter - 1);
-    continued = 1;
-  }
+  continuations = continuations + 1;
+  takeTerminalBack();
   errno = savedErrno;
 }
 
