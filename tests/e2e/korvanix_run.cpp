@@ -30,6 +30,18 @@ std::string shellQuoted(const std::string& text) {
   return out + "'";
 }
 
+// Puts the program in a process group of its own and makes that the terminal's foreground
+// group (as a job-control shell does for a job), then becomes the program. The signals
+// Python ignores at start would stay ignored across exec: they go back to the default.
+const std::string shellJobWrapper =
+    "python3 -c " + shellQuoted("import os, signal, sys\n"
+                                "signal.signal(signal.SIGTTOU, signal.SIG_IGN)\n"
+                                "os.setpgid(0, 0)\n"
+                                "os.tcsetpgrp(0, os.getpgrp())\n"
+                                "for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):\n"
+                                "    signal.signal(s, signal.SIG_DFL)\n"
+                                "os.execvp(sys.argv[1], sys.argv[1:])\n");
+
 // libfaketime as Debian installs it (the directory is named after the architecture).
 std::string fakeTimeLibrary() {
   std::error_code error;
@@ -188,7 +200,8 @@ testing::AssertionResult KorvanixRun::prepare(const Launch& launch) {
       // the name is taken: a program killed earlier with the same pid leaves it behind.
       // The pid is this program's now, so any such name is stale.
       "sh -c 'echo $$ > \"$0\"; rm -f /dev/shm/faketime_shm_$$ /dev/shm/sem.faketime_sem_$$; exec \"$@\"' " +
-      shellQuoted(root_ + "/program.pid") + " env " + environment + " " +
+      shellQuoted(root_ + "/program.pid") + (launch.asShellJob ? " " + shellJobWrapper : std::string()) + " env " +
+      environment + " " +
       shellQuoted(program) + arguments + "\n" +
       "status=$?\n" +
       "stty -g > " + shellQuoted(root_ + "/stty.after") + "\n" +

@@ -34,6 +34,11 @@ struct Launch {
   std::string program; // the executable to run in place of korvanix (a test program); empty: korvanix
   std::vector<std::string> environment; // more NAME=VALUE settings for the program; they win over the above
   std::vector<std::string> arguments;   // the program's command line
+  // The program as a shell's job: a process group of its own in the foreground, whose
+  // parent shell is in another group of the session, so that a stop (SIGTSTP) really
+  // stops it. Otherwise it shares the group of the pane's shell, which the system never
+  // stops.
+  bool asShellJob = false;
 };
 
 class KorvanixRun {

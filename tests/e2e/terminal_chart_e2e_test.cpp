@@ -17,10 +17,10 @@ namespace {
 constexpr char tooSmallNotice[] = "Korvanix needs a terminal"; // of at least 80 by 25
 
 // The committed sky, so the chart has its named stars.
-testing::AssertionResult startWithSkyView(KorvanixRun& run) {
+testing::AssertionResult startWithSkyView(KorvanixRun& run, const Launch& launch = {}) {
   testing::AssertionResult ready = run.useCommittedData();
   if (!ready) return ready;
-  ready = run.start();
+  ready = run.start(launch);
   if (!ready) return ready;
   ready = run.reachMenu();
   if (!ready) return ready;
@@ -31,7 +31,9 @@ testing::AssertionResult startWithSkyView(KorvanixRun& run) {
 
 TEST(TerminalChart, StopAndContinueRedrawTheChartNotTheTextPageUnderIt) {
   KorvanixRun run;
-  ASSERT_TRUE(startWithSkyView(run));
+  Launch launch;
+  launch.asShellJob = true; // a stop that really stops it
+  ASSERT_TRUE(startWithSkyView(run, launch));
   const pid_t pid = run.programPid();
   ASSERT_GT(pid, 0);
   for (int round = 1; round <= 2; ++round) {
