@@ -68,6 +68,21 @@ testing::AssertionResult keyAndSettle(const TerminalSession& t, const std::strin
   return testing::AssertionSuccess();
 }
 
+// A or S until the status line shows the 5-mile scale: a key that comes while the sheet
+// is drawn may go with the others waiting.
+testing::AssertionResult toFiveMileScale(const TerminalSession& t) {
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    std::this_thread::sleep_for(300ms);
+    const Screen s = t.screen();
+    if (s.contains("Scale : 5 nm")) {
+      std::this_thread::sleep_for(300ms);
+      return testing::AssertionSuccess();
+    }
+    t.type(s.contains("Scale : 2 nm") ? "s" : "a");
+  }
+  return testing::AssertionFailure() << "the 5-mile scale not reached:\n" << t.screen().text();
+}
+
 testing::AssertionResult openSheet(FixSession& session, const std::string& reportName) {
   const TerminalSession& t = session.terminal();
   if (auto r = session.waitForMenu(); !r) return r;
@@ -94,9 +109,7 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
     ASSERT_TRUE(session.pageThroughResults(3));
     ASSERT_TRUE(openSheet(session, "fix.txt"));
     const TerminalSession& t = session.terminal();
-    // To the 5-mile scale from wherever it opened: the smallest, then one step up.
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(keyAndSettle(t, "a"));
-    ASSERT_TRUE(keyAndSettle(t, "s"));
+    ASSERT_TRUE(toFiveMileScale(t));
     t.keys({"F10"});
     ASSERT_TRUE(savedPicture(session.file("korvanix-chart-1.png"), picture));
     // The cross-hair starts on the fix and names it.
@@ -230,8 +243,7 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
     ASSERT_TRUE(session.start({"KORVANIX_GRAPHICS=terminal"}, "nnnn", {"--replay", log}));
     ASSERT_TRUE(openSheet(session, "fix.txt"));
     const TerminalSession& t = session.terminal();
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(keyAndSettle(t, "a"));
-    ASSERT_TRUE(keyAndSettle(t, "s"));
+    ASSERT_TRUE(toFiveMileScale(t));
     t.keys({"F10"});
     RgbPicture again;
     ASSERT_TRUE(savedPicture(session.file("korvanix-chart-1.png"), again));
