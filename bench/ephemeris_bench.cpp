@@ -67,14 +67,8 @@ BENCHMARK(BM_StarEphemeris)->ArgsProduct({{0, 1}, {0, 1}});
 // the fix procedure as Rework runs it.
 void BM_ThirtySightFixWithItsEphemeris(benchmark::State& state) {
   useMode(state);
+  benchdata::startDuskFix();
   fix::FixData& f = fix::fixData;
-  f = fix::FixData{};
-  f.fixDate = astro::calDateOf(2026, 3, 11);
-  f.fixTime = (19 + 40.0 / 60) / 24;
-  f.DRLat = 36.25;
-  f.DRLong = -14.5;
-  f.iterate = true;
-  fix::sightCount = 0;
   for (int code = 11; code <= 67 && fix::sightCount < fix::maxSights; ++code) {
     fix::Sight s;
     s.sightType = fix::starSight;
@@ -85,12 +79,7 @@ void BM_ThirtySightFixWithItsEphemeris(benchmark::State& state) {
     const astro::BodyEphemeris e = astro::starEphemeris(astro::dayNumber(s.obsDate, s.obsTime), s.bodyCode, 0);
     s.GHA = e.gha;
     s.Dec = e.dec;
-    fix::calcAltAz(s, f.DRLat + 0.3, f.DRLong + 0.4);
-    if (s.Hc < 10) continue;
-    const int k = ++fix::sightCount;
-    s.obsNo = static_cast<int16_t>(k);
-    s.Ho = s.Hc;
-    fix::Sights[k] = s;
+    benchdata::addSightAboveTenDegrees(s);
   }
   for (auto _ : state) {
     for (int k = 1; k <= fix::sightCount; ++k) {

@@ -35,14 +35,8 @@ double nextDay(double d) { return d + step < startDay + span ? d + step : startD
 // taken twice a few minutes apart, from a ship 30 miles from her DR.
 void setUpSights() {
   benchdata::loadSkyData();
-  fix::FixData& f = fix::fixData;
-  f = fix::FixData{};
-  f.fixDate = astro::calDateOf(2026, 3, 11);
-  f.fixTime = (19 + 40.0 / 60) / 24;
-  f.DRLat = 36.25;
-  f.DRLong = -14.5;
-  f.iterate = true;
-  fix::sightCount = 0;
+  benchdata::startDuskFix();
+  const fix::FixData& f = fix::fixData;
   for (double minutes : {0.0, 6.0, -6.0}) {
     for (int code = 11; code <= 67 && fix::sightCount < fix::maxSights; ++code) {
       fix::Sight s;
@@ -54,12 +48,7 @@ void setUpSights() {
       s.included = true;
       double aries = 0, sha = 0;
       astro::Stardata(astro::dayNumber(s.obsDate, s.obsTime), s.bodyCode, s.bodyNo, aries, sha, s.GHA, s.Dec);
-      fix::calcAltAz(s, f.DRLat + 0.3, f.DRLong + 0.4);
-      if (s.Hc < 10) continue;
-      const int k = ++fix::sightCount;
-      s.obsNo = static_cast<int16_t>(k);
-      s.Ho = s.Hc;
-      fix::Sights[k] = s;
+      benchdata::addSightAboveTenDegrees(s);
     }
   }
 }
