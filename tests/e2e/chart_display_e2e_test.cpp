@@ -215,11 +215,8 @@ TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {
   KorvanixRun run;
   Launch launch;
   launch.environment = {"KORVANIX_GRAPHICS=terminal"};
-  ASSERT_TRUE(run.start(launch));
-  ASSERT_TRUE(run.reachMenu());
+  ASSERT_TRUE(startWithSkyViewInTerminal(run, launch, false));
   const TerminalSession& t = run.terminal();
-  ASSERT_TRUE(openSkyViewFromMenu(t, false));
-  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn with symbols"));
   const Screen chart = t.screen();
   int colouredRows = 0;
   for (int r = 1; r <= 25; ++r) colouredRows += t.rowWithColours(r).find("\x1b[") != std::string::npos;
@@ -246,11 +243,8 @@ TEST(ChartDisplay, EveryLineOfTheAllStarsHelpStandsInAnEightyByTwentyFiveTermina
   KorvanixRun run;
   Launch launch;
   launch.environment = {"KORVANIX_GRAPHICS=terminal"};
-  ASSERT_TRUE(run.start(launch));
-  ASSERT_TRUE(run.reachMenu());
+  ASSERT_TRUE(startWithSkyViewInTerminal(run, launch, true));
   const TerminalSession& t = run.terminal();
-  ASSERT_TRUE(openSkyViewFromMenu(t, true));
-  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view drawn with symbols"));
   t.keys({"F1"});
   ASSERT_TRUE(t.waitForText("     Press SpaceBar when finished   S/F to change cursor speed"));
   const Screen help = t.screen();

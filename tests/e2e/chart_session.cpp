@@ -30,6 +30,14 @@ testing::AssertionResult openSkyViewFromMenu(const TerminalSession& t, bool allS
   return openSkyViewFromMenu(t, allStars, SkyQuery{});
 }
 
+testing::AssertionResult startWithSkyViewInTerminal(KorvanixRun& run, const Launch& launch, bool allStars,
+                                                    const SkyQuery& query) {
+  if (auto r = run.start(launch); !r) return r;
+  if (auto r = run.reachMenu(); !r) return r;
+  if (auto r = openSkyViewFromMenu(run.terminal(), allStars, query); !r) return r;
+  return run.terminal().waitUntil(chartInTerminal, "the sky view drawn in the terminal", std::chrono::seconds(20));
+}
+
 namespace {
 // An angle as the position question takes it: degrees, minutes, hemisphere letter.
 std::string angleKeys(double value, char positive, char negative) {

@@ -24,6 +24,11 @@ struct SkyQuery {
 };
 testing::AssertionResult openSkyViewFromMenu(const TerminalSession& terminal, bool allStars, const SkyQuery& query);
 
+// The program started in its terminal, from the menu to that sky view drawn with symbols
+// there (20 s allowed for the drawing).
+testing::AssertionResult startWithSkyViewInTerminal(KorvanixRun& run, const Launch& launch, bool allStars,
+                                                    const SkyQuery& query = SkyQuery{});
+
 // The sky view as its keys leave it: the azimuth up its centre line, the altitude at its
 // top edge and the altitudes it spans.
 struct View {

@@ -120,10 +120,7 @@ struct SkyRun {
     Launch launch;
     launch.environment = {"KORVANIX_GRAPHICS=terminal"};
     if (auto r = run.useCommittedData(); !r) return r;
-    if (auto r = run.start(launch); !r) return r;
-    if (auto r = run.reachMenu(); !r) return r;
-    if (auto r = openSkyViewFromMenu(run.terminal(), allStars, q); !r) return r;
-    return run.terminal().waitUntil(chartInTerminal, "the sky view");
+    return startWithSkyViewInTerminal(run, launch, allStars, q);
   }
 };
 

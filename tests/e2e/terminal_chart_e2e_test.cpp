@@ -18,15 +18,8 @@ constexpr char tooSmallNotice[] = "Korvanix needs a terminal"; // of at least 80
 
 // The committed sky, so the chart has its named stars.
 testing::AssertionResult startWithSkyView(KorvanixRun& run, const Launch& launch = {}) {
-  testing::AssertionResult ready = run.useCommittedData();
-  if (!ready) return ready;
-  ready = run.start(launch);
-  if (!ready) return ready;
-  ready = run.reachMenu();
-  if (!ready) return ready;
-  ready = openSkyViewFromMenu(run.terminal(), false);
-  if (!ready) return ready;
-  return run.terminal().waitUntil(chartInTerminal, "the sky view in the terminal", 20s);
+  if (auto r = run.useCommittedData(); !r) return r;
+  return startWithSkyViewInTerminal(run, launch, false);
 }
 
 TEST(TerminalChart, StopAndContinueRedrawTheChartNotTheTextPageUnderIt) {
@@ -84,12 +77,9 @@ std::vector<std::string> navigationalNamesShown(const Screen& s) {
 TEST(TerminalChart, TheSkyViewWritesTheStarsNamesTitleAndStatusAsCharacters) {
   KorvanixRun run;
   ASSERT_TRUE(run.useCommittedData());
-  ASSERT_TRUE(run.start());
-  ASSERT_TRUE(run.reachMenu());
-  const TerminalSession& t = run.terminal();
   // Evening twilight in mid-Atlantic, all stars, the named stars named.
-  ASSERT_TRUE(openSkyViewFromMenu(t, true, SkyQuery{45, -30, 11, 3, 2026, 20, 20}));
-  ASSERT_TRUE(t.waitUntil(chartInTerminal, "the sky view in the terminal", 20s));
+  ASSERT_TRUE(startWithSkyViewInTerminal(run, Launch{}, true, SkyQuery{45, -30, 11, 3, 2026, 20, 20}));
+  const TerminalSession& t = run.terminal();
   t.type("q ");
   ASSERT_TRUE(t.waitUntil([](const Screen& s) { return navigationalNamesShown(s).size() >= 8; },
                           "eight navigational stars named", 20s));
