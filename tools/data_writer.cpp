@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -305,6 +306,15 @@ bool readSourceLines(const std::string& path, std::vector<std::string>& lines) {
   while (std::getline(in, line))
     if (!line.empty() && line[0] != '#') lines.push_back(line);
   return true;
+}
+
+std::vector<std::string> sourceLinesOrExit(const std::string& messagePrefix, const std::string& path) {
+  std::vector<std::string> lines;
+  if (!readSourceLines(path, lines)) {
+    std::fprintf(stderr, "%scannot read %s\n", messagePrefix.c_str(), path.c_str());
+    std::exit(1);
+  }
+  return lines;
 }
 
 bool loadSkyData(const std::string& directory) {

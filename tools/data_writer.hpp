@@ -27,6 +27,9 @@ bool writeDataSet(const std::string& directory, const shell::Configuration& conf
 // The lines of a source table of data/src, without its comment lines (those starting with
 // '#') and empty lines; false when the file cannot be read.
 bool readSourceLines(const std::string& path, std::vector<std::string>& lines);
+// The same for a tool that cannot go on without it: "<prefix>cannot read <path>" on
+// standard error and exit status 1 when it cannot be read.
+std::vector<std::string> sourceLinesOrExit(const std::string& messagePrefix, const std::string& path);
 
 // GASH.BIN and the catalogue files of `directory` read as start-up reads them, the
 // catalogue constants set from the configuration; false when GASH.BIN cannot be read.

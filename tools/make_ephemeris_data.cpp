@@ -50,9 +50,7 @@ constexpr int accuracyInstants = 1000;
 }
 
 std::vector<std::string> dataLines(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!datawriter::readSourceLines(path, lines)) fail("cannot read " + path);
-  return lines;
+  return datawriter::sourceLinesOrExit("make_ephemeris_data: ", path);
 }
 
 struct SourceTerm {

@@ -46,9 +46,7 @@ constexpr double cityCountryMinimum = 100000; // a country with a city this larg
 }
 
 std::vector<std::string> dataLines(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!datawriter::readSourceLines(path, lines)) fail("cannot read " + path);
-  return lines;
+  return datawriter::sourceLinesOrExit("make_geo_data: ", path);
 }
 
 std::string restOf(std::istringstream& in) {

@@ -53,14 +53,7 @@ struct StarSource {
   std::string deepSkyType;
 };
 
-std::vector<std::string> dataLines(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!datawriter::readSourceLines(path, lines)) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  return lines;
-}
+std::vector<std::string> dataLines(const std::string& path) { return datawriter::sourceLinesOrExit("", path); }
 
 StarSource parseStar(std::istringstream& in) {
   StarSource s;
