@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +29,35 @@ bool readPng(const std::string& path, RgbPicture& picture) {
   return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
 }
 
+namespace {
+// One X server of these tests at a time, across the test processes ctest runs side by
+// side: a server that starts while another is ending can take the display number whose
+// socket the other still holds ("server already running"), and clients then hang.
+constexpr std::chrono::seconds displayLockDeadline{240};
+
+int takeDisplayLock() {
+  const int fd = ::open((std::filesystem::temp_directory_path() / "korvanix-e2e-xdisplay.lock").c_str(),
+                        O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  const auto end = std::chrono::steady_clock::now() + displayLockDeadline;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      ::close(fd);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return fd;
+}
+} // namespace
+
 XDisplay::XDisplay() {
+  displayLock_ = takeDisplayLock();
+  if (displayLock_ < 0) {
+    ADD_FAILURE() << "another test's X server held the display lock for "
+                  << std::chrono::duration_cast<std::chrono::seconds>(displayLockDeadline).count() << " s";
+    return;
+  }
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return;
   server_ = ::fork();
@@ -67,7 +97,10 @@ XDisplay::XDisplay() {
   server_ = 0;
 }
 
-XDisplay::~XDisplay() { stopProcess(server_); }
+XDisplay::~XDisplay() {
+  stopProcess(server_);
+  if (displayLock_ >= 0) ::close(displayLock_); // the lock goes with it
+}
 
 namespace {
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

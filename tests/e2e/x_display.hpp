@@ -52,6 +52,7 @@ public:
 private:
   std::string name_;
   pid_t server_ = 0;
+  int displayLock_ = -1; // held while this display lives
 };
 
 } // namespace e2e
