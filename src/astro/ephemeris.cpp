@@ -55,7 +55,8 @@ BodyEphemeris starFromPrecise(double d, const PrecisePlace& p) {
 void showPlanetStages(double d, uint8_t code, const PlanetStages& s) {
   using console::theIsText;
   auto au = [](double v) { return console::fixedText(v, 15, 10) + " AU"; };
-  auto angle = [](double radiansValue) { return console::anglestr(radiansValue * degreesPerRadian, 21); };
+  // Degrees to twelve places, whatever their size: the working figures are not reduced to a range.
+  auto angle = [](double radiansValue) { return console::anglestr(radiansValue * degreesPerRadian, 5); };
   writeCoreLine(console::centreText("Heliocentric Places (VSOP87B) for the Planet " + almanac[code].name));
   writeCoreLine(theIsText("Date") + console::dayDateText(d));
   writeCoreLine(theIsText("Time") + "    " + console::dayTimeText(d, 0) + " UT");
@@ -70,8 +71,8 @@ void showPlanetStages(double d, uint8_t code, const PlanetStages& s) {
   writeCoreLine(console::centreText("Apparent Place for the Planet " + almanac[code].name));
   writeCoreLine(theIsText("Light time") + console::timestr(s.lightTimeDays, 0));
   writeCoreLine(theIsText("Geocentric distance") + au(s.distance));
-  writeCoreLine(theIsText("Apparent right ascension") + console::anglestr(s.ra, 21));
-  writeCoreLine(theIsText("Apparent declination") + console::anglestr(s.dec, 21));
+  writeCoreLine(theIsText("Apparent right ascension") + console::anglestr(s.ra, 5));
+  writeCoreLine(theIsText("Apparent declination") + console::anglestr(s.dec, 5));
   writeCoreLine("");
   pauseOnScreen();
 }

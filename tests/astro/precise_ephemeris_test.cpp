@@ -5,6 +5,7 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "astro/sun_moon.hpp"
 #include "data_writer.hpp"
 #include "support/committed_sky.hpp"
+#include "support/core_lines.hpp"
 #include "platform/typed_file.hpp"
 #include "shell/configuration.hpp"
 #include "shell/data_loading.hpp"
@@ -195,6 +197,66 @@ TEST_F(PreciseEphemeris, FittedSegmentsGiveTheSeriesPlaces) {
   EXPECT_LT(worstPlanet, 1e-9) << "AU";
   EXPECT_LT(worstVelocity, 1e-8) << "AU a day, against a central difference";
   EXPECT_LT(worstMoon, 1e-3) << "km";
+}
+
+// The working pages of Check Ephemeris for a planet, each figure against the Swiss
+// Ephemeris: heliocentric places on the ecliptic of J2000 (the planet at the time its
+// light left it), the light time and the apparent place of date.
+TEST_F(PreciseEphemeris, PlanetWorkingLinesAgreeWithTheSwissEphemeris) {
+  constexpr double d = 8931.5; // 2024 June 15 00:00 UT
+  constexpr uint8_t jupiter = 6;
+  testsupport::captureCoreLines();
+  astro::almanacCheck = true;
+  astro::planetEphemeris(d, jupiter);
+  astro::almanacCheck = false;
+  const std::vector<std::string> lines = testsupport::coreLines();
+
+  // The figure after "The <label> is :", degrees or AU, blanks and the degree sign dropped.
+  auto figure = [&](const std::string& label) {
+    for (const std::string& line : lines) {
+      if (line.find("The " + label + " ") == std::string::npos) continue;
+      std::string number;
+      for (char c : line.substr(line.find(':') + 1))
+        if (c == '-' || c == '.' || (c >= '0' && c <= '9')) number += c;
+      return std::stod(number);
+    }
+    ADD_FAILURE() << "no line for " << label;
+    return std::nan("");
+  };
+  auto clockSeconds = [&](const std::string& label) {
+    for (const std::string& line : lines) {
+      if (line.find("The " + label + " ") == std::string::npos) continue;
+      int h = 0, m = 0, s = 0;
+      EXPECT_EQ(std::sscanf(line.substr(line.find(':') + 1).c_str(), " %d:%d:%d", &h, &m, &s), 3) << line;
+      return h * 3600.0 + m * 60 + s;
+    }
+    ADD_FAILURE() << "no line for " << label;
+    return std::nan("");
+  };
+
+  const double jdUt = astro::julianDate2000 + d;
+  const double deltaT = astro::deltaTSeconds(jdUt) / 86400;
+  swe_set_delta_t_userdef(deltaT);
+  char error[AS_MAXCH];
+  double apparent[6], planet[6], earth[6];
+  ASSERT_GE(swe_calc_ut(jdUt, SE_JUPITER, SEFLG_SWIEPH | SEFLG_EQUATORIAL, apparent, error), 0) << error;
+  const double lightDays = apparent[2] / astro::lightDayAu;
+  constexpr int32_t helioJ2000 = SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_J2000 | SEFLG_NONUT | SEFLG_TRUEPOS;
+  ASSERT_GE(swe_calc(jdUt + deltaT - lightDays, SE_JUPITER, helioJ2000, planet, error), 0) << error;
+  ASSERT_GE(swe_calc(jdUt + deltaT, SE_EARTH, helioJ2000, earth, error), 0) << error;
+
+  constexpr double arcsecond = 1.0 / 3600;
+  EXPECT_NEAR(figure("Planet longitude L"), planet[0], 2 * arcsecond);
+  EXPECT_NEAR(figure("Planet latitude B"), planet[1], 2 * arcsecond);
+  EXPECT_NEAR(figure("Planet radius vector R"), planet[2], 5e-6);
+  EXPECT_NEAR(figure("Earth longitude L"), earth[0], 2 * arcsecond);
+  EXPECT_NEAR(figure("Earth latitude B"), earth[1], 2 * arcsecond);
+  EXPECT_NEAR(figure("Earth radius vector R"), earth[2], 5e-6);
+  EXPECT_NEAR(figure("Geocentric distance"), apparent[2], 5e-6);
+  EXPECT_NEAR(clockSeconds("Light time"), lightDays * 86400, 1);
+  EXPECT_NEAR(figure("Apparent right ascension"), apparent[0], 2 * arcsecond);
+  EXPECT_NEAR(figure("Apparent declination"), apparent[1], 2 * arcsecond);
+  EXPECT_NEAR(apparent[1], 20.38, 0.01) << "the declination the report's last line gives";
 }
 
 TEST(DeltaT, FollowsTheTableAndItsProjection) {
