@@ -115,7 +115,14 @@ std::string timestr(double value, int type) {
   const double hours = (value - days) * 24;
   long long h = type == 2 ? std::llround(hours) : static_cast<long long>(hours);
   const double minutes = (hours - static_cast<double>(h)) * 60;
-  long long m = type == 1 || type == 3 ? std::llround(minutes) : static_cast<long long>(minutes);
+  long long m = static_cast<long long>(minutes);
+  if (type == 1 || type == 3) {
+    // Whole minutes from the time to the millisecond, half a minute and up rounding up: a
+    // time read back from a file rounds as the one it was written from.
+    const long long totalMinutes = (std::llround((value - days) * 86400000.0) + 30000) / 60000;
+    h = totalMinutes / 60;
+    m = totalMinutes % 60;
+  }
   const double seconds = (minutes - static_cast<double>(m)) * 60;
 
   std::string text;

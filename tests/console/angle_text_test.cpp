@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/cp437.hpp"
@@ -194,6 +195,20 @@ TEST(Timestr, RoundingCarries) {
       {nearEleven, 4, " 0d 10h 59m "}, {1.999999, 4, " 1d 23h 59m "},
   };
   for (const TimeCase& c : cases) EXPECT_EQ(timestr(c.value, c.type), c.text) << c.value << " type " << c.type;
+}
+
+TEST(Timestr, HalfAMinuteRoundsUpAtEveryMinuteOfTheDay) {
+  // Every hh:mm:30 as a fraction of a day: the division leaves many a hair below the half
+  // minute, and a time read back from the sight log to the millisecond must read the same.
+  for (int minute = 0; minute < 24 * 60 - 1; ++minute) {
+    const double half = (minute * 60 + 30) / 86400.0, below = (minute * 60 + 29.9994) / 86400.0;
+    const int next = minute + 1;
+    char up[6], down[6];
+    std::snprintf(up, sizeof up, "%02d:%02d", next / 60, next % 60);
+    std::snprintf(down, sizeof down, "%02d:%02d", minute / 60, minute % 60);
+    ASSERT_EQ(timestr(half, 3), up) << minute;
+    ASSERT_EQ(timestr(below, 3), down) << minute;
+  }
 }
 
 TEST(Timestr, DurationsOfManyDays) {
