@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/angles.hpp"
+#include "astro/catalogue_records.hpp"
 #include "console/angle_text.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
@@ -24,35 +25,37 @@ double sinDeg(double a) { return std::sin(astro::radians(a)); }
 double cosDeg(double a) { return std::cos(astro::radians(a)); }
 std::string number(double v) { return console::fixedText(v, 7, 4); }
 
-void waitForEnter() { console::readTextLine(255); }
-
-void sumsLine() {
-  console::putLine("A : " + number(sums.A) + " B : " + number(sums.B) + " C : " + number(sums.C) + " D : " +
-                   number(sums.D));
+std::string sumsLine(const FixSums& s) {
+  return "A : " + number(s.A) + " B : " + number(s.B) + " C : " + number(s.C) + " D : " + number(s.D);
 }
 
 double folded(double zn) { return zn >= 180 ? zn - 180 : zn; }
 
-void reduceAll() {
-  for (int k = 1; k <= sightCount; ++k) reduceSight(fixData, Sights[k]);
+FixWarning note(std::string text) { return FixWarning{FixWarning::Kind::note, 0, {std::move(text)}}; }
+
+// A sight's line from the fix's position, with the notes the report gives.
+void reduceNoting(const FixData& f, Sight& s, std::vector<FixWarning>& warnings) {
+  if (std::fabs(runToSight(f, s, f.FixLat, f.FixLong).days) > 0.5)
+    warnings.push_back(note("  Fix time and Obs time differ by more than 12 hrs"));
+  reducedFrom(f, s, f.FixLat, f.FixLong);
+  if (s.sightType != circumpolarSight && s.Hc < 0)
+    warnings.push_back(note("  Negative Calc Altitude for " + astro::almanac[s.bodyCode].name));
 }
 
 } // namespace
 
-FixSums lastFixSums() { return sums; }
-int lastFixSteps() { return stepsTaken; }
-double azimuthRange() { return coveredArc; }
-
-void fixStep(FixData& f, double& fixShift) {
-  sums = FixSums{};
-  for (int k = 1; k <= sightCount; ++k) {
-    const Sight& s = Sights[k];
+FixStep stepFix(const FixData& start, const std::vector<Sight>& sights) {
+  FixStep step;
+  step.fix = start;
+  FixData& f = step.fix;
+  FixSums& sums = step.sums;
+  for (std::size_t k = 0; k < sights.size(); ++k) {
+    const Sight& s = sights[k];
     if (!s.included) continue;
     ++sums.n;
-    if (std::fabs(astro::dayNumber(s.obsDate, s.obsTime) - astro::dayNumber(f.fixDate, f.fixTime)) > 0.5) {
-      reports::interceptReport(s);
-      console::putLine("Dates of Obs and Fix differ by over 12 hours");
-    }
+    if (std::fabs(astro::dayNumber(s.obsDate, s.obsTime) - astro::dayNumber(f.fixDate, f.fixTime)) > 0.5)
+      step.warnings.push_back(
+          {FixWarning::Kind::datesDiffer, static_cast<int>(k) + 1, {"Dates of Obs and Fix differ by over 12 hours"}});
     const double c = cosDeg(s.Zn), sn = sinDeg(s.Zn), p = s.intercept / 60;
     sums.A += c * c;
     sums.B += c * sn;
@@ -62,51 +65,43 @@ void fixStep(FixData& f, double& fixShift) {
     sums.F += p * p;
   }
   sums.G = sums.A * sums.C - sums.B * sums.B;
-  if (sums.G == 0) {
-    fixShift = 0;
-    return;
-  }
+  if (sums.G == 0) return step;
   const double L = f.FixLat, lambda = f.FixLong;
   const double cL = cosDeg(L);
+  const FixWarning::Kind outOfRange = FixWarning::Kind::outOfRange;
   double dlat = (sums.C * sums.D - sums.B * sums.E) / sums.G;
-  if (std::fabs(dlat) > 180) {
-    console::putLine("dlat out of range");
-    sumsLine();
-    console::putLine("E : " + number(sums.E) + " F : " + number(sums.F) + " G : " + number(sums.G) + " dlat : " +
-                     number(dlat));
-  }
+  if (!(std::fabs(dlat) <= 180))
+    step.warnings.push_back({outOfRange, 0, {"dlat out of range", sumsLine(sums),
+                             "E : " + number(sums.E) + " F : " + number(sums.F) + " G : " + number(sums.G) +
+                                 " dlat : " + number(dlat)}});
   double dlong = cL == 0 ? 0 : (sums.A * sums.E - sums.B * sums.D) / (sums.G * cL);
-  if (dlong > 180 || dlong <= -180) {
-    console::putLine("dlong out of range");
-    sumsLine();
-    console::putLine("E : " + number(sums.E) + " F : " + number(sums.F) + " G : " + number(sums.G) + " dlong : " +
-                     number(dlong));
+  if (!(dlong <= 180 && dlong > -180)) {
+    step.warnings.push_back({outOfRange, 0, {"dlong out of range", sumsLine(sums),
+                             "E : " + number(sums.E) + " F : " + number(sums.F) + " G : " + number(sums.G) +
+                                 " dlong : " + number(dlong)}});
     dlong = astro::signOf(dlong) == 1 ? 90 : -90;
   }
   double res = sums.F;
   if (f.iterate) {
     f.FixLat = L + dlat;
     if (std::fabs(f.FixLat) > 90) {
-      console::putLine("Iterated FixLat > 90");
-      console::putLine("oldlat : " + console::anglestr(L, 2) + " dlat " + console::anglestr(dlat, 2));
+      step.warnings.push_back({outOfRange, 0, {"Iterated FixLat > 90",
+                               "oldlat : " + console::anglestr(L, 2) + " dlat " + console::anglestr(dlat, 2)}});
       f.FixLat = astro::signOf(f.FixLat) * 89.99;
-      waitForEnter();
     }
     f.FixLong = lambda + dlong;
     if (f.FixLong > 180) {
-      console::putLine("Iterated FixLong > 180");
-      console::putLine("oldlong " + console::anglestr(lambda, 3) + " dlong " + console::anglestr(dlong, 3));
+      step.warnings.push_back({outOfRange, 0, {"Iterated FixLong > 180",
+                               "oldlong " + console::anglestr(lambda, 3) + " dlong " + console::anglestr(dlong, 3)}});
       f.FixLong -= 360;
-      waitForEnter();
     }
     if (f.FixLong <= -180) {
-      console::put("Iterated FixLong <= -180");
+      step.warnings.push_back({outOfRange, 0, {"Iterated FixLong <= -180"}});
       f.FixLong += 360;
-      waitForEnter();
     }
     res = sums.F - sums.D * dlat - sums.E * cL * dlong;
   }
-  fixShift = 60 * std::sqrt(dlat * dlat + (cL * dlong) * (cL * dlong));
+  step.shift = 60 * std::sqrt(dlat * dlat + (cL * dlong) * (cL * dlong));
   if (sums.n > 2) {
     if (res < 0) res = 0; // lines that meet almost exactly: rounding only
     f.posError = 60 * std::sqrt(res / (sums.n - 2));
@@ -115,7 +110,62 @@ void fixStep(FixData& f, double& fixShift) {
   } else {
     f.posError = noStandardError;
   }
+  return step;
 }
+
+bool FixSolution::sound() const { return fault().empty(); }
+
+std::string FixSolution::fault() const {
+  for (const FixWarning& w : warnings) {
+    if (w.kind == FixWarning::Kind::outOfRange) return "a step of the fix went out of range (" + w.lines.front() + ")";
+    if (w.kind == FixWarning::Kind::unresolved) return "the fix did not settle in " + std::to_string(iterations) + " steps";
+  }
+  const double figures[] = {fix.FixLat, fix.FixLong, fix.posError, fix.latError, fix.longError};
+  for (double v : figures)
+    if (!std::isfinite(v)) return "the fix's figures are not numbers";
+  return "";
+}
+
+FixSolution solveFix(const FixData& details, const std::vector<Sight>& sights) {
+  FixSolution solution;
+  solution.fix = details;
+  solution.sights = sights;
+  auto reduceAll = [&] {
+    for (Sight& s : solution.sights) reduceNoting(solution.fix, s, solution.warnings);
+  };
+  auto step = [&] {
+    FixStep next = stepFix(solution.fix, solution.sights);
+    solution.fix = next.fix;
+    for (FixWarning& w : next.warnings) solution.warnings.push_back(std::move(w));
+    ++solution.iterations;
+    return next.shift;
+  };
+  reduceAll();
+  double shift = step();
+  if (solution.fix.iterate && shift >= convergedMiles) {
+    int repetition = 0;
+    do {
+      ++repetition;
+      reduceAll();
+      shift = step();
+    } while (shift >= convergedMiles && repetition < maxRepetitions);
+    if (repetition == maxRepetitions) solution.warnings.push_back({FixWarning::Kind::unresolved, 0, {"Failure to resolve fix position"}});
+  }
+  return solution;
+}
+
+std::vector<Sight> fixSights() { return std::vector<Sight>(Sights + 1, Sights + 1 + sightCount); }
+
+void fixStep(FixData& f, double& fixShift) {
+  const FixStep step = stepFix(f, fixSights());
+  f = step.fix;
+  sums = step.sums;
+  fixShift = step.shift;
+}
+
+FixSums lastFixSums() { return sums; }
+int lastFixSteps() { return stepsTaken; }
+double azimuthRange() { return coveredArc; }
 
 bool azimuthSpread() {
   coveredArc = 0;
@@ -174,8 +224,8 @@ bool azimuthSpread() {
 }
 
 void runFixProcedure(FixProcedure form) {
-  reduceAll();
   if (form == FixProcedure::takeFix) {
+    for (int k = 1; k <= sightCount; ++k) reducedFrom(fixData, Sights[k], fixData.FixLat, fixData.FixLong);
     fixData.iterate = azimuthSpread();
     if (!fixData.iterate && sightCount > 1) {
       console::putLine(" There is very little spread in Azimuth between sights");
@@ -185,22 +235,20 @@ void runFixProcedure(FixProcedure form) {
       fixData.iterate = !console::askNo();
     }
   }
-  double shift = 0;
-  fixStep(fixData, shift);
-  stepsTaken = 1;
-  if (fixData.iterate && shift >= convergedMiles) {
-    int repetition = 0;
-    do {
-      ++repetition;
-      reduceAll();
-      fixStep(fixData, shift);
-      ++stepsTaken;
-    } while (shift >= convergedMiles && repetition < maxRepetitions);
-    if (repetition == maxRepetitions) {
-      console::putLine("Failure to resolve fix position");
-      if (form == FixProcedure::rework) console::putLine("Try using Rework fix");
-      waitForEnter();
-    }
+  const FixSolution solution = solveFix(fixData, fixSights());
+  fixData = solution.fix;
+  for (int k = 1; k <= sightCount; ++k) Sights[k] = solution.sights[static_cast<std::size_t>(k - 1)];
+  stepsTaken = solution.iterations;
+  bool waits = false;
+  for (const FixWarning& w : solution.warnings) {
+    if (w.kind == FixWarning::Kind::datesDiffer) reports::interceptReport(Sights[w.sight]);
+    for (const std::string& text : w.lines) console::putLine(text);
+    if (w.kind == FixWarning::Kind::unresolved && form == FixProcedure::rework) console::putLine("Try using Rework fix");
+    waits = waits || w.kind == FixWarning::Kind::outOfRange || w.kind == FixWarning::Kind::unresolved;
+  }
+  if (waits) {
+    console::putLine("  The fix above may be wrong. Press a key to go on");
+    console::waitKey();
   }
 }
 
