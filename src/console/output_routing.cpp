@@ -25,7 +25,15 @@ std::string printerInUse;
 // Names are typed in the screen's code page; the file system takes UTF-8.
 std::string systemName(const std::string& name) { return platform::cp437TextToUtf8(name); }
 
-// A message on row 25 that leaves the cursor where it was.
+bool openForReport(const std::string& name, bool append) {
+  std::FILE* file = platform::openReportStream(systemName(name), append);
+  if (file == nullptr) return false;
+  outputToFile(file);
+  return true;
+}
+
+} // namespace
+
 void showOnBottomRow(const std::string& message) {
   const int column = platform::whereX(), row = platform::whereY();
   const platform::TextWindow window = platform::currentWindow();
@@ -36,15 +44,6 @@ void showOnBottomRow(const std::string& message) {
   platform::setWindow(window.left, window.top, window.right, window.bottom);
   platform::gotoXY(column, row);
 }
-
-bool openForReport(const std::string& name, bool append) {
-  std::FILE* file = platform::openReportStream(systemName(name), append);
-  if (file == nullptr) return false;
-  outputToFile(file);
-  return true;
-}
-
-} // namespace
 
 void chooseOutput() {
   putLine();

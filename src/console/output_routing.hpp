@@ -11,6 +11,9 @@ extern int16_t pageLines;
 extern std::string reportFileName;
 extern bool reportFileSet;
 
+// A message on row 25 that leaves the cursor where it was, whatever the report output.
+void showOnBottomRow(const std::string& message);
+
 void chooseOutput();
 void endOutput();
 void toPrinter();

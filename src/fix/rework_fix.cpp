@@ -144,7 +144,7 @@ void reworkFix() {
     fixData.FixLat = fixData.DRLat;
     fixData.FixLong = fixData.DRLong;
     runFixProcedure(FixProcedure::rework);
-    logComputedFix(lastFixSteps());
+    sayLogOutcome(logComputedFix(lastFixSteps()));
     showSights();
     showFix();
   }

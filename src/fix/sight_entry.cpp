@@ -237,7 +237,7 @@ void inputSight(const FixData& fixAtStart, const ObsCorrections& conditionsAtSta
     reports::observationReport(s);
   } while (changeDetails());
   s.included = true;
-  logSight(s, conditions);
+  sayLogOutcome(logSight(s, conditions));
 }
 
 void takeFix() {
@@ -288,7 +288,7 @@ void takeFix() {
   if (sightCount == maxSights) console::putLine();
 
   runFixProcedure(FixProcedure::takeFix);
-  logComputedFix(lastFixSteps());
+  sayLogOutcome(logComputedFix(lastFixSteps()));
   showSights();
   showFix();
   enteringFix = false;

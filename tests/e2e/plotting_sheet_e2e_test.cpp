@@ -140,8 +140,10 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
   sights.erase(sights.begin(), sights.begin() + 3);
   ASSERT_FALSE(fixes.empty()) << text;
   const std::vector<std::string>& fix = fixes.back();
-  const double fixLat = std::stod(fix[19]), fixLong = std::stod(fix[20]), sigma = std::stod(fix[21]);
-  const double drLat = std::stod(fix[30]), drLong = std::stod(fix[31]);
+  // The columns: record, fix_id, ..., latitude_deg (20), longitude_deg, standard_error_nm,
+  // ..., dr_latitude_deg (31), dr_longitude_deg; a sight's ho_deg is its 11th.
+  const double fixLat = std::stod(fix[20]), fixLong = std::stod(fix[21]), sigma = std::stod(fix[22]);
+  const double drLat = std::stod(fix[31]), drLong = std::stod(fix[32]);
   const Sheet sheet{fixLat, fixLong, halfHeight / 5};
 
   // Each line from the DR: Hc and Zn from the sky reference at the DR, Ho as the program
@@ -153,7 +155,7 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
     const sky::Seen seen = sky::navigationalStar(std::stoi(known.sights[k].body), dr, known.sights[k].time, vacuum);
     Plotted p;
     p.azimuth = seen.azimuth;
-    p.intercept = (std::stod(sights[k][10]) - seen.altitude) * 60;
+    p.intercept = (std::stod(sights[k][11]) - seen.altitude) * 60;
     const double lat = drLat + p.intercept * std::cos(rad(p.azimuth)) / 60;
     const double lon = drLong + p.intercept * std::sin(rad(p.azimuth)) / (60 * std::cos(rad((drLat + lat) / 2)));
     sheet.project(lat, lon, p.x, p.y);
