@@ -1,6 +1,10 @@
 #include "fix/log_replay.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "console/angle_text.hpp"
 #include "console/keyboard.hpp"
@@ -9,7 +13,7 @@
 #include "fix/fix_computation.hpp"
 #include "fix/fix_state.hpp"
 #include "fix/sight_log.hpp"
-#include "fix/sight_reduction.hpp"
+#include "platform/text_screen.hpp"
 #include "platform/typed_file.hpp"
 
 namespace fix {
@@ -18,64 +22,78 @@ std::string replayLogPath;
 
 namespace {
 
-constexpr double convergedMiles = 2;
-constexpr int maxRepetitions = 10;
 constexpr double shownDifference = 0.1 / 60; // degrees
+constexpr std::size_t maxNoticeLength = 79;
+std::string replayNotice;
 
 std::string twoColumns(const std::string& label, const std::string& read, const std::string& worked) {
   return console::labelText(label) + read + "   " + worked;
 }
 
+// A page of its own, held until a key: keys typed ahead at the questions before it must
+// not take it away unread.
+void showUntilKey(const std::vector<std::string>& lines) {
+  platform::clearScreen();
+  console::putLine();
+  for (const std::string& line : lines) console::putLine(line);
+  console::putLine();
+  console::putLine("  Press a key to go on");
+  console::flushKeys();
+  console::waitKey();
+}
+
+void refuse(const std::string& problem) {
+  showUntilKey({"  The sight log is not taken up:", "  " + shownField(replayLogPath), "  " + problem,
+                "  The session starts with no fix."});
+}
+
 } // namespace
 
-void recomputedFix(double& latitude, double& longitude, double& standardError) {
-  const FixData saved = fixData;
-  Sight sights[maxSights + 1];
-  for (int k = 1; k <= sightCount; ++k) sights[k] = Sights[k];
-  fixData.FixLat = fixData.DRLat;
-  fixData.FixLong = fixData.DRLong;
-  double shift = 0;
-  int steps = 0;
-  do {
-    for (int k = 1; k <= sightCount; ++k) reduceSight(fixData, Sights[k]);
-    fixStep(fixData, shift);
-  } while (fixData.iterate && shift >= convergedMiles && ++steps <= maxRepetitions);
-  latitude = fixData.FixLat;
-  longitude = fixData.FixLong;
-  standardError = fixData.posError;
-  fixData = saved;
-  for (int k = 1; k <= sightCount; ++k) Sights[k] = sights[k];
-}
+std::string takeReplayNotice() { return std::exchange(replayNotice, std::string()); }
 
 void replayLogAtStart() {
   if (replayLogPath.empty()) return;
-  std::string text, problem;
+  std::string text, problem, leftOut;
   LoggedFix logged;
   if (!platform::readTextFile(replayLogPath, text, &problem))
     problem = problem.empty() ? "cannot be read" : problem;
   else
-    problem = readSightLog(text, logged);
-  console::putLine();
+    problem = readSightLog(text, logged, &leftOut);
   if (!problem.empty()) {
-    console::putLine("  The sight log is not taken up:");
-    console::putLine("  " + replayLogPath);
-    console::putLine("  " + problem);
-    console::putLine("  The session starts with no fix. Press a key");
-    console::waitKey();
+    refuse(problem);
+    return;
+  }
+  FixData start = logged.fix;
+  start.FixLat = start.DRLat;
+  start.FixLong = start.DRLong;
+  const FixSolution worked = solveFix(start, logged.sights);
+  if (!worked.sound()) {
+    refuse("its fix cannot be worked out again from its sights: " + worked.fault());
     return;
   }
   takeUpLoggedFix(logged);
-  double latitude = 0, longitude = 0, standardError = 0;
-  recomputedFix(latitude, longitude, standardError);
-  if (std::fabs(latitude - fixData.FixLat) <= shownDifference &&
-      std::fabs(std::remainder(longitude - fixData.FixLong, 360)) <= shownDifference)
-    return;
-  console::putLine("  The fix of " + replayLogPath + " worked out again from its sights:");
-  console::putLine(twoColumns("", "      as logged", "     worked out"));
-  console::putLine(twoColumns("Fix Lat", console::anglestr(fixData.FixLat, 2), console::anglestr(latitude, 2)));
-  console::putLine(twoColumns("Fix Long", console::anglestr(fixData.FixLong, 3), console::anglestr(longitude, 3)));
-  console::putLine("  The fix is kept as logged. Press a key");
-  console::waitKey();
+  const FixData& f = logged.fix;
+  char date[32];
+  std::snprintf(date, sizeof date, "%02d/%02d/%04d", f.fixDate.day, f.fixDate.month, astro::fullYear(f.fixDate));
+  auto notice = [&](const std::string& file) {
+    return std::string("Fix of ") + date + " " + console::timestr(f.fixTime, 3) + " UT taken up from " + file + " (" +
+           std::to_string(sightCount) + " sights)";
+  };
+  // The bottom row holds 79 characters: a long path is named by its file alone.
+  replayNotice = notice(shownField(replayLogPath));
+  if (replayNotice.size() > maxNoticeLength)
+    replayNotice = notice(shownField(std::filesystem::path(replayLogPath).filename().string()));
+  std::vector<std::string> lines;
+  if (!leftOut.empty()) lines.push_back("  " + leftOut + "; the fix before it is taken up.");
+  if (std::fabs(worked.fix.FixLat - f.FixLat) > shownDifference ||
+      std::fabs(std::remainder(worked.fix.FixLong - f.FixLong, 360)) > shownDifference) {
+    lines.push_back("  The fix of " + shownField(replayLogPath) + " worked out again from its sights:");
+    lines.push_back(twoColumns("", "      as logged", "     worked out"));
+    lines.push_back(twoColumns("Fix Lat", console::anglestr(f.FixLat, 2), console::anglestr(worked.fix.FixLat, 2)));
+    lines.push_back(twoColumns("Fix Long", console::anglestr(f.FixLong, 3), console::anglestr(worked.fix.FixLong, 3)));
+    lines.push_back("  The fix is kept as logged.");
+  }
+  if (!lines.empty()) showUntilKey(lines);
 }
 
 } // namespace fix

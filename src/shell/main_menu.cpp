@@ -7,6 +7,7 @@
 #include "console/output_stream.hpp"
 #include "fix/check_ephemeris.hpp"
 #include "fix/fix_state.hpp"
+#include "fix/log_replay.hpp"
 #include "fix/rework_fix.hpp"
 #include "fix/sight_entry.hpp"
 #include "reports/place_listings.hpp"
@@ -100,6 +101,13 @@ bool menuPass() {
   drawMenu();
   const int promptColumn = whereX();
   const int promptRow = whereY();
+
+  const std::string replayed = fix::takeReplayNotice();
+  if (!replayed.empty()) {
+    setWindow(1, 1, screenColumns, screenRows);
+    gotoXY(1, screenRows);
+    writeText(replayed.substr(0, screenColumns - 1));
+  }
 
   setWindow(20, 1, 35, 1);
   setTextColour(lightCyan);

@@ -31,14 +31,24 @@ TEST(SightLog, ALoggedFixTakenUpAgainShowsTheSameReport) {
     ASSERT_TRUE(session.reportToFile('9', "sights.txt", sightsFirst));
   }
   const std::string text = contentsOf(log);
-  EXPECT_EQ(text.rfind("record,date,time_ut,body,", 0), 0u) << text;
-  EXPECT_NE(text.find("\nsight,2026-03-11,19:31:10.000,Dubhe,"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nfix,2026-03-11,19:40:00.000,"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("record,fix_id,date,time_ut,body,limb,hs_deg,index_error_min,", 0), 0u) << text;
+  EXPECT_NE(text.find("\nsight,,2026-03-11,19:31:10.000,Dubhe,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nsight,1,2026-03-11,19:31:10.000,Dubhe,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nfix,1,2026-03-11,19:40:00.000,"), std::string::npos) << text;
   {
     FixSession session("2026-03-12 08:00:00");
     ASSERT_TRUE(session.start({}, "nnnn", {"--replay", log}));
+    EXPECT_TRUE(session.terminal().screen().contains("Fix of 11/03/2026 19:40 UT taken up from " + fs::path(log).filename().string() +
+                                                 " (3 sights)"))
+        << session.terminal().screen().text();
     ASSERT_TRUE(session.reportToFile('7', "fix.txt", again));
     ASSERT_TRUE(session.reportToFile('9', "sights.txt", sightsAgain));
+    // The place offered by the other menus is the fix's DR, as after a fix taken in the session.
+    session.terminal().type("2");
+    ASSERT_TRUE(session.terminal().waitUntil(
+        [](const Screen& s) { return s.lastLine().find("Enter the Latitude") != std::string::npos; }, "menu 2's latitude"));
+    EXPECT_NE(session.terminal().screen().lastLine().find("36"), std::string::npos)
+        << session.terminal().screen().text();
   }
   EXPECT_EQ(again, first) << "the menu 7 report, line for line";
   EXPECT_EQ(sightsAgain, sightsFirst) << "and the sights of menu 9";
@@ -52,8 +62,8 @@ TEST(SightLog, ALoggedFixTakenUpAgainShowsTheSameReport) {
     std::string fixLine = text.substr(fixAt, text.find('\n', fixAt) - fixAt), field;
     for (std::istringstream in(fixLine); std::getline(in, field, ',');) fields.push_back(field);
   }
-  ASSERT_EQ(fields.size(), 35u);
-  fields[19] = std::to_string(std::stod(fields[19]) + 3.0 / 60); // the latitude column
+  ASSERT_EQ(fields.size(), 36u);
+  fields[20] = std::to_string(std::stod(fields[20]) + 3.0 / 60); // the latitude column
   std::string fixLine;
   for (std::size_t k = 0; k < fields.size(); ++k) fixLine += (k ? "," : "") + fields[k];
   std::ofstream(log, std::ios::trunc) << text.substr(0, fixAt) << fixLine << "\n";
