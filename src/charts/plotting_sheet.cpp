@@ -184,6 +184,8 @@ void drawGrid(const SheetFrame& f) {
   sheetPlace(f, {static_cast<double>(f.width), centreY(f)}, unused, right);
   if (right < left) right += 360;
   setColor(ChartPalette.sheetGrid);
+  // Faint, so that a coarse picture (symbols in a terminal) keeps it apart from the lines.
+  setFaintDrawing(true);
   for (long m = static_cast<long>(std::ceil(bottom * 60 / step)) * step; m <= top * 60; m += step) {
     const int y = rounded(sheetPoint(f, m / 60.0, f.centreLongitude).y);
     line(0, y, f.width, y);
@@ -192,6 +194,7 @@ void drawGrid(const SheetFrame& f) {
     const int x = rounded(sheetPoint(f, f.centreLatitude, wrappedLongitude(n * step / 60.0)).x);
     line(x, 0, x, rounded(f.height));
   }
+  setFaintDrawing(false);
 }
 
 // Latitude labels stand above their lines at the left edge, longitude labels under
