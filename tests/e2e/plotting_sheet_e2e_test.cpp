@@ -221,17 +221,24 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
   const double major = std::sqrt(mean + half) * sheet.pixelsPerMile, minor = std::sqrt(mean - half) * sheet.pixelsPerMile;
   const double bearing = 0.5 * std::atan2(2 * ne, nn - ee); // radians from north toward east
   ASSERT_GT(minor, 8) << "an ellipse large enough to measure";
+  // The ellipse's name stands beside it in its colour: the curve is the pixels of that
+  // colour within a quarter of its size of where it belongs, and they must be most of them.
   double reachMajor = 0, reachMinor = 0;
-  int onEllipse = 0;
+  int onEllipse = 0, ofItsColour = 0;
   for (int y = chartTop; y < chartTop + 420; ++y)
     for (int x = 0; x < 640; ++x) {
       if (picture.at(x, y) != oneSeColour) continue;
+      ++ofItsColour;
       const double dx = x - fx, dy = fy - y; // east and north, pixels
-      reachMajor = std::max(reachMajor, std::fabs(dy * std::cos(bearing) + dx * std::sin(bearing)));
-      reachMinor = std::max(reachMinor, std::fabs(-dy * std::sin(bearing) + dx * std::cos(bearing)));
+      const double along = dy * std::cos(bearing) + dx * std::sin(bearing);
+      const double across = -dy * std::sin(bearing) + dx * std::cos(bearing);
+      if (std::fabs(std::hypot(along / major, across / minor) - 1) > 0.25) continue;
+      reachMajor = std::max(reachMajor, std::fabs(along));
+      reachMinor = std::max(reachMinor, std::fabs(across));
       ++onEllipse;
     }
   ASSERT_GT(onEllipse, 40) << "the ellipse drawn";
+  EXPECT_GE(onEllipse, 0.7 * ofItsColour) << "pixels of the ellipse's colour on it, of " << ofItsColour;
   EXPECT_NEAR(reachMajor, major, 0.05 * major) << "major semi-axis, pixels";
   EXPECT_NEAR(reachMinor, minor, 0.05 * minor) << "minor semi-axis, pixels";
   RecordProperty("ellipse_axes_px", std::to_string(reachMajor) + " " + std::to_string(reachMinor) + " expected " +
