@@ -119,17 +119,22 @@ fonts: deps $(BUILD_DIR)/CMakeCache.txt
 	$(BUILD_DIR)/make_fonts $(BUILD_DIR)/fonts/5x8.bdf $(BUILD_DIR)/fonts/8x13.bdf $(BUILD_DIR)/fonts/5x7.bdf data
 
 # Installs as a Debian program does: the program in bin, its data files and fonts in
-# share/korvanix (where it looks, relative to itself), the manual page in share/man.
+# share/korvanix (where it looks, relative to itself), the manual page in share/man, the
+# README in share/doc/korvanix with its pictures under docs/ as the README links them.
 PREFIX ?= /usr/local
 BINDIR := $(PREFIX)/bin
 DATADIR := $(PREFIX)/share/korvanix
 MANDIR := $(PREFIX)/share/man/man1
+DOCDIR := $(PREFIX)/share/doc/korvanix
 DATA_FILES := $(wildcard data/*.BIN) data/GRAPH.FNT data/SMALL.FNT
+DOC_PICTURES := $(wildcard docs/*.png)
 
 install: program
-	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(DATADIR) $(DESTDIR)$(MANDIR)
+	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(DATADIR) $(DESTDIR)$(MANDIR) $(DESTDIR)$(DOCDIR)/docs
 	install -m 755 $(BUILD_DIR)/korvanix $(DESTDIR)$(BINDIR)/korvanix
 	install -m 644 $(DATA_FILES) $(DESTDIR)$(DATADIR)
+	install -m 644 README.md $(DESTDIR)$(DOCDIR)
+	install -m 644 $(DOC_PICTURES) $(DESTDIR)$(DOCDIR)/docs
 	gzip -9nc docs/korvanix.1 > $(DESTDIR)$(MANDIR)/korvanix.1.gz
 	chmod 644 $(DESTDIR)$(MANDIR)/korvanix.1.gz
 
@@ -137,6 +142,8 @@ uninstall:
 	rm -f $(DESTDIR)$(BINDIR)/korvanix $(DESTDIR)$(MANDIR)/korvanix.1.gz
 	rm -f $(addprefix $(DESTDIR)$(DATADIR)/,$(notdir $(DATA_FILES)))
 	-rmdir $(DESTDIR)$(DATADIR) 2>/dev/null
+	rm -f $(DESTDIR)$(DOCDIR)/README.md $(addprefix $(DESTDIR)$(DOCDIR)/,$(DOC_PICTURES))
+	-rmdir $(DESTDIR)$(DOCDIR)/docs $(DESTDIR)$(DOCDIR) 2>/dev/null
 
 # A Debian package of the installed files (PREFIX /usr), built with dpkg-deb; it depends
 # on the packages that hold the libraries the program links.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "astro/angles.hpp"
 #include "astro/calendar.hpp"
@@ -95,15 +96,111 @@ std::string placeText(double latitude, double longitude) {
   return trimmed(console::anglestr(latitude, 2)) + " " + trimmed(console::anglestr(longitude, 3));
 }
 
-// Text left-top at (x, y) moved wholly inside the chart area.
-void labelAt(const SheetFrame& f, double x, double y, const std::string& text) {
-  const int w = textWidth(text), h = textHeight(text);
-  outTextXY(std::clamp(rounded(x), 2, std::max(2, f.width - w - 2)),
-            std::clamp(rounded(y), 2, std::max(2, static_cast<int>(f.height) - h - 2)), text);
+// Where the sheet's texts stand: each on ground of its own, cleared before it is written
+// so that no line runs through its letters.
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct LabelGround {
+  std::vector<Box> taken;
+};
+
+constexpr int labelMargin = 1; // pixels cleared round a text's glyphs
+
+Box textBox(int x, int y, const std::string& text) {
+  return {x - labelMargin, y - labelMargin, x + textWidth(text) - 1 + labelMargin, y + textHeight(text) - 1 + labelMargin};
 }
 
+bool overlapping(const Box& a, const Box& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Free ground: inside the chart area, clear of the texts already placed and of anything
+// drawn but the grid, which a text may stand over.
+bool freeGround(const SheetFrame& f, const LabelGround& ground, const Box& box) {
+  if (box.left < 0 || box.top < 0 || box.right > f.width || box.bottom > f.height) return false;
+  for (const Box& t : ground.taken)
+    if (overlapping(t, box)) return false;
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) {
+      const int c = getPixel(x, y);
+      if (c != 0 && c != ChartPalette.sheetGrid) return false;
+    }
+  return true;
+}
+
+void writeLabel(LabelGround& ground, int x, int y, const std::string& text, int colour) {
+  const Box box = textBox(x, y, text);
+  setFillStyle(solidFill, 0);
+  bar(box.left, box.top, box.right, box.bottom);
+  setColor(colour);
+  outTextXY(x, y, text);
+  ground.taken.push_back(box);
+}
+
+// A text near (x, y), its left-top corner, on the nearest free ground found in rings
+// of up to `reach` pixels round that place (the side `toward` first: +1 right and down,
+// -1 left and up); false when there is none.
+bool placeLabelWithin(const SheetFrame& f, LabelGround& ground, double x, double y, const std::string& text,
+                      int colour, int toward, int reach) {
+  const int w = textWidth(text), h = textHeight(text);
+  const int x0 = std::clamp(rounded(x), 2, std::max(2, f.width - w - 2));
+  const int y0 = std::clamp(rounded(y), 2, std::max(2, static_cast<int>(f.height) - h - 2));
+  static const int rings[] = {0, 4, 8, 12, 18, 24, 32, 44, 60};
+  for (int r : rings) {
+    if (r > reach) break;
+    for (int dy : {0, toward, -toward})
+      for (int dx : {0, toward, -toward}) {
+        if ((dx == 0 && dy == 0) != (r == 0)) continue;
+        // Sideways steps go half a text's width further, so that it clears what it left.
+        const int px = x0 + dx * (r + (dx != 0 && r > 0 ? w / 2 : 0)), py = y0 + dy * r;
+        if (freeGround(f, ground, textBox(px, py, text))) {
+          writeLabel(ground, px, py, text, colour);
+          return true;
+        }
+      }
+  }
+  return false;
+}
+
+// As above out to 60 pixels; with no free ground that near, at (x, y) kept inside the
+// chart area, over what is there.
+void placeLabel(const SheetFrame& f, LabelGround& ground, double x, double y, const std::string& text, int colour,
+                int toward = 1) {
+  if (placeLabelWithin(f, ground, x, y, text, colour, toward, 60)) return;
+  const int w = textWidth(text), h = textHeight(text);
+  writeLabel(ground, std::clamp(rounded(x), 2, std::max(2, f.width - w - 2)),
+             std::clamp(rounded(y), 2, std::max(2, static_cast<int>(f.height) - h - 2)), text, colour);
+}
+
+// The grid's lines; their labels come with the other texts, after everything is drawn.
 void drawGrid(const SheetFrame& f) {
-  const ChartColours& c = ChartPalette;
+  const int step = gridStepMinutes(sheetScales[f.scaleIndex]);
+  double top = 0, bottom = 0, left = 0, right = 0, unused = 0;
+  sheetPlace(f, {centreX(f), 0}, top, unused);
+  sheetPlace(f, {centreX(f), f.height}, bottom, unused);
+  sheetPlace(f, {0, centreY(f)}, unused, left);
+  sheetPlace(f, {static_cast<double>(f.width), centreY(f)}, unused, right);
+  if (right < left) right += 360;
+  setColor(ChartPalette.sheetGrid);
+  // Faint, so that a coarse picture (symbols in a terminal) keeps it apart from the lines.
+  setFaintDrawing(true);
+  for (long m = static_cast<long>(std::ceil(bottom * 60 / step)) * step; m <= top * 60; m += step) {
+    const int y = rounded(sheetPoint(f, m / 60.0, f.centreLongitude).y);
+    line(0, y, f.width, y);
+  }
+  for (long n = static_cast<long>(std::ceil(left * 60 / step)); n * step <= right * 60; ++n) {
+    const int x = rounded(sheetPoint(f, f.centreLatitude, wrappedLongitude(n * step / 60.0)).x);
+    line(x, 0, x, rounded(f.height));
+  }
+  setFaintDrawing(false);
+}
+
+// Latitude labels stand above their lines at the left edge, longitude labels under
+// theirs at the foot, as many as fit side by side.
+void labelGrid(const SheetFrame& f, LabelGround& ground) {
+  const int colour = ChartPalette.sheetLabel;
   const int step = gridStepMinutes(sheetScales[f.scaleIndex]);
   double top = 0, bottom = 0, left = 0, right = 0, unused = 0;
   sheetPlace(f, {centreX(f), 0}, top, unused);
@@ -113,30 +210,23 @@ void drawGrid(const SheetFrame& f) {
   if (right < left) right += 360;
   for (long m = static_cast<long>(std::ceil(bottom * 60 / step)) * step; m <= top * 60; m += step) {
     const double y = sheetPoint(f, m / 60.0, f.centreLongitude).y;
-    setColor(c.sheetGrid);
-    line(0, rounded(y), f.width, rounded(y));
-    // A label stands above its line, clear of the top edge and the longitude labels.
+    // Clear of the top edge and the longitude labels.
     if (y - 9 < 2 || y > f.height - 24) continue;
-    setColor(c.sheetLabel);
-    outTextXY(3, rounded(y) - 9, gridLabel(m / 60.0, 'N', 'S'));
+    writeLabel(ground, 3, rounded(y) - 9, gridLabel(m / 60.0, 'N', 'S'), colour);
   }
-  // Longitude labels stand under their lines, as many as fit side by side.
   const double spacing = step / 60.0 * 60 * sheetPixelsPerMile(f) * cosDeg(f.centreLatitude);
   const long every = std::max(1L, static_cast<long>(std::ceil((textWidth("145\xF8" "30'W") + 8) / spacing)));
-  const long first = static_cast<long>(std::ceil(left * 60 / step));
-  for (long n = first; n * step <= right * 60; ++n) {
+  for (long n = static_cast<long>(std::ceil(left * 60 / step)); n * step <= right * 60; ++n) {
     const double longitude = wrappedLongitude(n * step / 60.0);
     const double x = sheetPoint(f, f.centreLatitude, longitude).x;
-    setColor(c.sheetGrid);
-    line(rounded(x), 0, rounded(x), rounded(f.height));
     const std::string label = gridLabel(longitude, 'E', 'W');
     if (n % every != 0 || x + 3 + textWidth(label) > f.width - 2) continue;
-    setColor(c.sheetLabel);
-    outTextXY(rounded(x) + 3, rounded(f.height) - 10, label);
+    writeLabel(ground, rounded(x) + 3, rounded(f.height) - 10, label, colour);
   }
 }
 
-void drawScaleBar(const SheetFrame& f) {
+// The bar at the foot on the right, drawn on cleared ground after the lines.
+void drawScaleBar(const SheetFrame& f, LabelGround& ground) {
   static const double lengths[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100, 200};
   static const char* const units[] = {"nm", "km", "mi"};
   const int unit = f.lengthUnit == 1 || f.lengthUnit == 2 ? f.lengthUnit : 0;
@@ -146,14 +236,19 @@ void drawScaleBar(const SheetFrame& f) {
     if (l / perMile * sheetPixelsPerMile(f) <= scaleBarLongest) length = l;
   const int pixels = rounded(length / perMile * sheetPixelsPerMile(f));
   const int x2 = f.width - 16, x1 = x2 - pixels, y = rounded(f.height) - 26;
+  char text[24];
+  std::snprintf(text, sizeof text, length < 1 ? "%.1f %s" : "%.0f %s", length, units[unit]);
+  const int textX = (x1 + x2) / 2 - textWidth(text) / 2;
+  const Box bar{std::min(x1, textX) - 2, y - 14, std::max(x2, textX + textWidth(text)) + 2, y + 5};
+  setFillStyle(solidFill, 0);
+  platform::bar(bar.left, bar.top, bar.right, bar.bottom);
+  ground.taken.push_back(bar);
   setColor(ChartPalette.sheetLabel);
   line(x1, y, x2, y);
   line(x1, y - 4, x1, y + 4);
   line(x2, y - 4, x2, y + 4);
   line((x1 + x2) / 2, y - 2, (x1 + x2) / 2, y + 2);
-  char text[24];
-  std::snprintf(text, sizeof text, length < 1 ? "%.1f %s" : "%.0f %s", length, units[unit]);
-  outTextXY((x1 + x2) / 2 - textWidth(text) / 2, y - 13, text);
+  outTextXY(textX, y - 13, text);
 }
 
 // The ellipse round the fix with semi-axes `major` and `minor` miles, the major along
@@ -177,7 +272,14 @@ void drawEllipse(const SheetFrame& f, double major, double minor, double bearing
   }
 }
 
-void drawSightLine(const SheetFrame& f, const SheetLine& l, int index, SheetPoint dr) {
+// Where a line's label would stand: its left-top corner and the side it leans to.
+struct LabelAnchor {
+  bool shown = false;
+  double x = 0, y = 0;
+  int toward = 1;
+};
+
+LabelAnchor drawSightLine(const SheetFrame& f, const SheetLine& l, int index, SheetPoint dr) {
   const ChartColours& c = ChartPalette;
   const double k = sheetPixelsPerMile(f);
   // On the conformal sheet the azimuth keeps its angle: toward the body (sin, -cos), the
@@ -193,19 +295,17 @@ void drawSightLine(const SheetFrame& f, const SheetLine& l, int index, SheetPoin
   t1 = 1e9;
   setColor(c.positionLine);
   setLineStyle(l.included ? solidLine : dottedLine);
-  if (!clipped(f, p, ux, uy, t0, t1)) {
-    setLineStyle(solidLine);
-    return;
+  LabelAnchor anchor;
+  if (clipped(f, p, ux, uy, t0, t1)) {
+    segment(along(p, ux, uy, t0), along(p, ux, uy, t1));
+    // Near alternate ends of the visible line, away from the crowd at the fix.
+    const double share = 0.06 + 0.1 * (index / 2 % 3);
+    const double t = index % 2 == 0 ? t0 + share * (t1 - t0) : t1 - share * (t1 - t0);
+    const SheetPoint at = along(p, ux, uy, t);
+    anchor = {true, index % 2 == 0 ? at.x + 4 : at.x - textWidth(l.label) - 4, at.y + 4, index % 2 == 0 ? 1 : -1};
   }
-  segment(along(p, ux, uy, t0), along(p, ux, uy, t1));
   setLineStyle(solidLine);
-  // Labels near alternate ends of the visible line, away from the crowd at the fix.
-  const double share = 0.06 + 0.1 * (index / 2 % 3);
-  const double t = index % 2 == 0 ? t0 + share * (t1 - t0) : t1 - share * (t1 - t0);
-  const SheetPoint at = along(p, ux, uy, t);
-  setColor(c.sheetLabel);
-  const int w = textWidth(l.label);
-  labelAt(f, index % 2 == 0 ? at.x + 4 : at.x - w - 4, at.y + 4, l.label);
+  return anchor;
 }
 
 void drawMarks(const SheetFrame& f, SheetPoint dr) {
@@ -213,8 +313,6 @@ void drawMarks(const SheetFrame& f, SheetPoint dr) {
   if (finite(dr)) {
     setColor(c.drMark);
     circle(rounded(dr.x), rounded(dr.y), 4);
-    setColor(c.sheetLabel);
-    outTextXY(rounded(dr.x) + 7, rounded(dr.y) - 12, "DR");
   }
   if (!f.fixShown) return;
   const SheetPoint p = sheetPoint(f, f.fixLatitude, f.fixLongitude);
@@ -224,8 +322,34 @@ void drawMarks(const SheetFrame& f, SheetPoint dr) {
   circle(x, y, 5);
   setFillStyle(solidFill, c.fixMark);
   bar(x - 1, y - 1, x + 1, y + 1);
-  setColor(c.sheetLabel);
-  outTextXY(x + 8, y + 6, f.fixLabel);
+}
+
+// Each ellipse's name just outside it, at the first of eight places round it (the
+// north-east first) with free ground near; none for an ellipse too small to tell from
+// the fix mark.
+void labelEllipse(const SheetFrame& f, LabelGround& ground, double major, double minor, double bearing,
+                  const std::string& text, int colour) {
+  if (major * sheetPixelsPerMile(f) < 6) return;
+  const SheetPoint fix = sheetPoint(f, f.fixLatitude, f.fixLongitude);
+  const int w = textWidth(text), h = textHeight(text);
+  double firstX = 0, firstY = 0;
+  bool first = true;
+  for (int i = 0; i < 8; ++i) {
+    // The ellipse's point at this parameter, in miles north and east of the fix.
+    const double t = astro::pi / 4 + i * astro::pi / 4;
+    const double a = major * std::cos(t), b = minor * std::sin(t);
+    double lat = 0, lon = 0;
+    offsetPlace(f.fixLatitude, f.fixLongitude, a * cosDeg(bearing) - b * sinDeg(bearing),
+                a * sinDeg(bearing) + b * cosDeg(bearing), lat, lon);
+    const SheetPoint p = sheetPoint(f, lat, lon);
+    if (!finite(p) || p.x < 0 || p.y < 0 || p.x > f.width || p.y > f.height) continue;
+    // Outside the curve: the text's near corner just beyond the point, away from the fix.
+    const int toward = p.x >= fix.x ? 1 : -1;
+    const double x = toward > 0 ? p.x + 3 : p.x - w - 3, y = p.y < fix.y ? p.y - h - 2 : p.y + 3;
+    if (first) firstX = x, firstY = y, first = false;
+    if (placeLabelWithin(f, ground, x, y, text, colour, toward, 18)) return;
+  }
+  if (!first) placeLabel(f, ground, firstX, firstY, text, colour);
 }
 
 double distanceToLine(SheetPoint p, double dx, double dy, SheetPoint q) {
@@ -324,18 +448,37 @@ void drawPlottingSheet(const SheetFrame& f) {
   setTextJustify(leftText, topText);
   setLineStyle(solidLine);
   if (f.gridOn) drawGrid(f);
-  drawScaleBar(f);
   const ChartColours& c = ChartPalette;
-  if (f.fixShown && f.ellipse.known) {
+  const bool ellipses = f.fixShown && f.ellipse.known;
+  const double major95 = f.ellipse.major * fix::ellipse95Factor, minor95 = f.ellipse.minor * fix::ellipse95Factor;
+  if (ellipses) {
     setColor(c.ellipse95);
-    drawEllipse(f, f.ellipse.major * fix::ellipse95Factor, f.ellipse.minor * fix::ellipse95Factor,
-                f.ellipse.majorBearing);
+    drawEllipse(f, major95, minor95, f.ellipse.majorBearing);
     setColor(c.ellipseOneSe);
     drawEllipse(f, f.ellipse.major, f.ellipse.minor, f.ellipse.majorBearing);
   }
   const SheetPoint dr = sheetPoint(f, f.drLatitude, f.drLongitude);
-  for (int i = 0; i < f.lineCount; ++i) drawSightLine(f, f.lines[i], i, dr);
+  LabelAnchor anchors[fix::maxSights];
+  const int lines = std::clamp(f.lineCount, 0, fix::maxSights);
+  for (int i = 0; i < lines; ++i) anchors[i] = drawSightLine(f, f.lines[i], i, dr);
   drawMarks(f, dr);
+
+  // The texts last, each on ground of its own: the grid's and the scale's where they
+  // always stand, the marks' and lines' on the free ground nearest their places.
+  LabelGround ground;
+  if (f.gridOn) labelGrid(f, ground);
+  drawScaleBar(f, ground);
+  if (f.fixShown) {
+    const SheetPoint p = sheetPoint(f, f.fixLatitude, f.fixLongitude);
+    if (finite(p)) placeLabel(f, ground, p.x + 8, p.y + 6, f.fixLabel, c.sheetLabel);
+  }
+  if (ellipses) {
+    labelEllipse(f, ground, f.ellipse.major, f.ellipse.minor, f.ellipse.majorBearing, "1 SE", c.ellipseOneSe);
+    labelEllipse(f, ground, major95, minor95, f.ellipse.majorBearing, "95%", c.ellipse95);
+  }
+  if (finite(dr)) placeLabel(f, ground, dr.x + 7, dr.y - 12, "DR", c.sheetLabel);
+  for (int i = 0; i < lines; ++i)
+    if (anchors[i].shown) placeLabel(f, ground, anchors[i].x, anchors[i].y, f.lines[i].label, c.sheetLabel, anchors[i].toward);
   setLineStyle(solidLine);
 }
 

@@ -145,6 +145,12 @@ void fillInside(int cx, int cy, int a, int b, Wanted wanted) {
   }
 }
 
+void markFaint(int x, int y) {
+  const uint8_t bit = static_cast<uint8_t>(1 << (x % 8));
+  uint8_t& byte = surface.faint[y][x / 8];
+  byte = surface.faintDrawing ? byte | bit : byte & static_cast<uint8_t>(~bit);
+}
+
 void fillRectangle(int x1, int y1, int x2, int y2, uint8_t colour) {
   int left, top, right, bottom;
   drawableArea(left, top, right, bottom);
@@ -152,7 +158,10 @@ void fillRectangle(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int l = std::max(std::min(x1, x2) + ox, left), r = std::min(std::max(x1, x2) + ox, right);
   const int t = std::max(std::min(y1, y2) + oy, top), b = std::min(std::max(y1, y2) + oy, bottom);
   for (int y = t; y <= b; ++y)
-    for (int x = l; x <= r; ++x) surface.pixels[y][x] = colour;
+    for (int x = l; x <= r; ++x) {
+      surface.pixels[y][x] = colour;
+      markFaint(x, y);
+    }
   forgetSurfaceTexts(l, t, r, b);
   surfaceChanged();
 }
@@ -214,6 +223,7 @@ void surfaceChanged() { ++surface.changes; }
 void plotAbsolute(int x, int y, uint8_t colour) {
   if (!onSurface(x, y)) return;
   surface.pixels[y][x] = colour & 0x0F;
+  markFaint(x, y);
   surfaceChanged();
 }
 
@@ -231,12 +241,14 @@ void graphDefaults() {
   surface.fillPattern = solidFill;
   surface.fillColour = 15;
   surface.linePattern = solidLine;
+  surface.faintDrawing = false;
   surface.x = surface.y = 0;
   resetTextSettings();
 }
 
 void clearDevice() {
   for (auto& row : surface.pixels) std::fill(std::begin(row), std::end(row), uint8_t{0});
+  for (auto& row : surface.faint) std::fill(std::begin(row), std::end(row), uint8_t{0});
   surface.textCount = 0;
   surface.x = surface.y = 0;
   surfaceChanged();
@@ -256,7 +268,10 @@ ViewPort getViewSettings() { return surface.view; }
 void clearViewPort() {
   const ViewPort& v = surface.view;
   for (int y = v.top; y <= v.bottom; ++y)
-    for (int x = v.left; x <= v.right; ++x) surface.pixels[y][x] = 0;
+    for (int x = v.left; x <= v.right; ++x) {
+      surface.pixels[y][x] = 0;
+      surface.faint[y][x / 8] &= static_cast<uint8_t>(~(1 << (x % 8)));
+    }
   forgetSurfaceTexts(v.left, v.top, v.right, v.bottom);
   surface.x = surface.y = 0;
   surfaceChanged();
@@ -271,6 +286,8 @@ void setFillStyle(int pattern, int colour) {
 }
 
 void setLineStyle(uint16_t pattern) { surface.linePattern = pattern; }
+
+void setFaintDrawing(bool on) { surface.faintDrawing = on; }
 
 void putPixel(int x, int y, int colour) { plotClipped(x, y, static_cast<uint8_t>(colour)); }
 

@@ -57,7 +57,14 @@ struct GraphSurface {
   uint16_t linePattern = solidLine;
   int x = 0, y = 0; // the current position
   unsigned changes = 0; // moves on every drawing operation: presenters redraw when it has moved
+  // Pixels drawn faint (a sheet's grid), a bit each, eight to a byte along the row: a
+  // presenter too coarse to tell thin lines apart gives them a faint mark of their own.
+  // Drawing over a pixel otherwise takes its mark away.
+  uint8_t faint[surfaceHeight][surfaceWidth / 8] = {};
+  bool faintDrawing = false;
 };
+
+inline bool faintPixel(const GraphSurface& s, int x, int y) { return (s.faint[y][x / 8] >> (x % 8)) & 1; }
 
 GraphSurface& graphSurface();
 
@@ -79,6 +86,8 @@ int getColor();
 void setFillStyle(int pattern, int colour);
 // The pattern line() and lineTo() follow (rectangles too); arcs stay solid.
 void setLineStyle(uint16_t pattern);
+// What is drawn from here on is marked faint (see GraphSurface::faint), until turned off.
+void setFaintDrawing(bool on);
 
 void putPixel(int x, int y, int colour);
 int getPixel(int x, int y); // 0 off the surface

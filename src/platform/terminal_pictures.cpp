@@ -162,6 +162,38 @@ std::string keysAmong(const std::string& reply) {
   return keys;
 }
 
+// The cells of a columns x rows picture that hold faint pixels and nothing else drawn
+// (`plain` is the surface without its texts and faint pixels), each with the colour
+// most of its faint pixels have.
+std::vector<CellText> faintCells(const GraphSurface& surface, const GraphSurface& plain, int columns, int rows) {
+  std::vector<CellText> cells;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const int left = column * surfaceWidth / columns, right = (column + 1) * surfaceWidth / columns;
+      const int top = row * surfaceHeight / rows, bottom = (row + 1) * surfaceHeight / rows;
+      int counts[16] = {};
+      bool empty = true, faint = false;
+      for (int y = top; y < bottom && empty; ++y)
+        for (int x = left; x < right; ++x) {
+          if (plain.pixels[y][x] != 0) {
+            empty = false;
+            break;
+          }
+          if (faintPixel(surface, x, y)) {
+            faint = true;
+            ++counts[surface.pixels[y][x] & 0x0F];
+          }
+        }
+      if (!empty || !faint) continue;
+      CellText cell;
+      cell.column = column;
+      cell.row = row;
+      cell.colour = static_cast<uint8_t>(std::max_element(counts, counts + 16) - counts);
+      cells.push_back(cell);
+    }
+  return cells;
+}
+
 } // namespace
 
 TerminalAnswer parseTerminalAnswer(const std::string& reply) {
@@ -233,6 +265,11 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
     static GraphSurface plain;
     plain = surface;
     eraseRecordedTexts(plain);
+    // Faint lines drawn as blocks would look like every other line; they become a dot
+    // in the cells where nothing else is drawn.
+    for (int y = 0; y < surfaceHeight; ++y)
+      for (int x = 0; x < surfaceWidth; ++x)
+        if (faintPixel(plain, x, y)) plain.pixels[y][x] = 0;
     picture = printCanvas(config, scaledPixels(plain, 1, surfaceWidth, surfaceHeight), surfaceWidth, surfaceHeight);
     // The terminal is in raw mode: a line feed alone does not return the carriage.
     std::string lines;
@@ -241,6 +278,8 @@ std::string terminalPictureText(const GraphSurface& surface, const TerminalAnswe
       lines += c;
     }
     picture = lines;
+    for (const CellText& dot : faintCells(surface, plain, width, height))
+      picture += textAt(dot.column + 1, dot.row + 1, dot.colour, 0, "\u00B7");
     for (const CellText& text : layOutChartTexts(surface, width, height, columns, rows))
       picture += textAt(text.column + 1, text.row + 1, text.colour, text.background, cp437TextToUtf8(text.text));
     out = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";

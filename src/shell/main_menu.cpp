@@ -1,5 +1,6 @@
 #include "shell/main_menu.hpp"
 
+#include "astro/ephemeris.hpp"
 #include "charts/plotting_sheet.hpp"
 #include "charts/time_distance.hpp"
 #include "charts/world_map.hpp"
@@ -156,11 +157,19 @@ void noticeScreen() {
   console::putLine(" Temp : xx (C) (for Centigrade) , xx F (for Farenheit)");
   console::putLine(" Pressure : xxxx (millibars) ");
   console::putLine(" Height of eye : xx (feet,metres)");
-  console::putLine(" If you find bugs, please send me the full details");
-  console::putLine(" Sources : Compact Data for 86-90,Naut & Astro Almanac 89,Astro Supp 61");
-  console::putLine(" Planetary data at present only from Oscultating Elements");
-  console::putLine(" Planetary data liable to be grossly inaccurate");
-  console::putLine(" Timespan for other bodies : 1950 - 2050");
+  if (astro::chosenEphemerisMode() == astro::EphemerisMode::classic) {
+    console::putLine(" If you find bugs, please send me the full details");
+    console::putLine(" Sources : Compact Data for 86-90,Naut & Astro Almanac 89,Astro Supp 61");
+    console::putLine(" Planetary data at present only from Oscultating Elements");
+    console::putLine(" Planetary data liable to be grossly inaccurate");
+    console::putLine(" Timespan for other bodies : 1950 - 2050");
+  } else {
+    console::putLine(" Sources : planets VSOP87B, Moon ELP/MPP02 (fitted to DE405), stars J2000");
+    console::putLine(" Sidereal time, precession-nutation (IAU 2000B), aberration : ERFA");
+    console::putLine(" Accuracy : Sun, Moon, planets and stars within 0.1' from 1950 to 2050;");
+    console::putLine(" Pluto, Ceres and Vesta from their osculating elements, less accurate");
+    console::putLine(" Faults : see \"Reporting a fault\" in README.md (share/doc/korvanix)");
+  }
   console::putLine(" Please pass on program in the archived form");
   console::putLine(" korvanix  README.md  data/*.BIN  data/README");
   console::waitKey();

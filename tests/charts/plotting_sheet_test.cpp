@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "charts/chart_graphics.hpp"
 #include "charts/chart_loop.hpp"
@@ -231,6 +234,115 @@ TEST_F(PlottingSheetDrawing, GridLinesOnWholeMinutesFivesOrTensAndTheScaleBarInT
     while (left > 0 && platform::getPixel(left - 1, y) == c.sheetLabel) --left;
     EXPECT_EQ(right - left, unit == 0 ? 84 : 113) << "unit " << unit;
   }
+}
+
+// The texts of the chart area as drawn: boxes in the chart area's pixels.
+struct SheetText {
+  int left, top, right, bottom, colour;
+  std::string text;
+};
+
+std::vector<SheetText> sheetTexts() {
+  std::vector<SheetText> texts;
+  const platform::GraphSurface& g = platform::graphSurface();
+  for (int i = 0; i < g.textCount; ++i) {
+    const platform::SurfaceText& t = g.texts[i];
+    if (t.top < chartArea.top || t.bottom > chartArea.bottom) continue;
+    texts.push_back({t.left, t.top - chartArea.top, t.right, t.bottom - chartArea.top, t.colour,
+                     std::string(t.text, t.length)});
+  }
+  return texts;
+}
+
+// A fix in a crowd: six lines through it from all round, a large cocked hat and its
+// ellipses round the fix mark.
+SheetFrame crowdedSheet(int scaleIndex) {
+  SheetFrame f = frameAt(46.6, 19.8, scaleIndex);
+  f.fixShown = true;
+  std::strcpy(f.fixLabel, "Fix 21:35");
+  f.drLatitude += 0.7 / 60;
+  f.drLongitude -= 0.9 / 60;
+  const char* names[6] = {"Spica 21:35", "Arcturus 21:31", "Vega 21:33 adv", "Regulus 21:29", "Kochab 21:36",
+                          "Jupiter 21:34"};
+  const double azimuths[6] = {150, 95, 60, 250, 5, 200};
+  f.lineCount = 6;
+  for (int i = 0; i < 6; ++i) {
+    f.lines[i] = SheetLine{azimuths[i], 0.3 * (i % 3) - 0.4, i != 4, ""};
+    std::strcpy(f.lines[i].label, names[i]);
+  }
+  f.ellipse.known = true;
+  f.ellipse.major = 1.4;
+  f.ellipse.minor = 0.7;
+  f.ellipse.majorBearing = 10;
+  return f;
+}
+
+// Every text on ground of its own: its box holds its letters and cleared ground only
+// (no line, grid or ellipse through it), and no two texts share a pixel.
+TEST_F(PlottingSheetDrawing, EveryTextStandsOnClearedGroundOfItsOwn) {
+  const struct {
+    const char* name;
+    SheetFrame frame;
+  } cases[] = {
+      // Meridians 30' apart stand 12 pixels apart at 79 N: two or three through each
+      // latitude label.
+      {"79 N at 100 miles", frameAt(79.3, 10.5, 5)},
+      {"79 S at 50 miles", frameAt(-79.1, -120.2, 4)},
+      {"a crowded fix at 2 miles", crowdedSheet(0)},
+      {"a crowded fix at 5 miles", crowdedSheet(1)},
+      {"a crowded fix at 20 miles", crowdedSheet(3)},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    drawPlottingSheet(k.frame);
+    platform::setViewPort(chartArea.left, chartArea.top, chartArea.right, chartArea.bottom, true);
+    const std::vector<SheetText> texts = sheetTexts();
+    EXPECT_GE(texts.size(), 4u);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const SheetText& t = texts[i];
+      int foreign = 0;
+      for (int y = t.top; y <= t.bottom; ++y)
+        for (int x = t.left; x <= t.right; ++x) {
+          const int c = platform::getPixel(x, y);
+          foreign += c != 0 && c != t.colour;
+        }
+      EXPECT_EQ(foreign, 0) << "pixels of other drawing under \"" << t.text << "\"";
+      for (std::size_t j = 0; j < i; ++j) {
+        const SheetText& u = texts[j];
+        EXPECT_FALSE(t.left <= u.right && u.left <= t.right && t.top <= u.bottom && u.top <= t.bottom)
+            << "\"" << t.text << "\" on \"" << u.text << "\"";
+      }
+    }
+  }
+}
+
+// Each ellipse named in its own colour beside its own curve; an ellipse a few pixels
+// across at a large scale is left unnamed rather than crowd the fix mark.
+TEST_F(PlottingSheetDrawing, TheEllipsesAreNamedBesideThem) {
+  const ChartColours& c = ChartPalette;
+  for (int scaleIndex : {1, 2, 3}) {
+    SCOPED_TRACE(sheetScales[scaleIndex]);
+    drawPlottingSheet(crowdedSheet(scaleIndex));
+    platform::setViewPort(chartArea.left, chartArea.top, chartArea.right, chartArea.bottom, true);
+    for (const auto& [name, colour] : {std::pair<std::string, int>{"1 SE", c.ellipseOneSe}, {"95%", c.ellipse95}}) {
+      const std::vector<SheetText> texts = sheetTexts();
+      const auto it = std::find_if(texts.begin(), texts.end(), [&](const SheetText& t) { return t.text == name; });
+      ASSERT_NE(it, texts.end()) << name;
+      EXPECT_EQ(it->colour, colour) << name;
+      // Its curve within a few letters of the text's box, where the crowd at the fix
+      // leaves room.
+      int near = 0;
+      for (int y = it->top - 32; y <= it->bottom + 32; ++y)
+        for (int x = it->left - 32; x <= it->right + 32; ++x) {
+          const bool outside = y < it->top || y > it->bottom || x < it->left || x > it->right;
+          near += outside && platform::getPixel(x, y) == colour;
+        }
+      EXPECT_GT(near, 0) << name << " far from its ellipse";
+    }
+  }
+  // At 100 miles the one-standard-error ellipse is 3 pixels across.
+  drawPlottingSheet(crowdedSheet(5));
+  for (const SheetText& t : sheetTexts()) EXPECT_NE(t.text, "1 SE");
 }
 
 TEST(SheetCrossHair, NamesTheMarkOrLineUnderItAndItsPlace) {

@@ -1,11 +1,16 @@
 // `make install` into a staging directory, as a packager does: the installed program,
-// started from another directory, finds every data file and font of its own.
+// started from another directory, finds every data file and font of its own; the README
+// and its pictures are installed as documentation, and the manual page reads as a
+// navigator's reference.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "e2e/chart_session.hpp"
+#include "e2e/file_text.hpp"
 #include "e2e/korvanix_run.hpp"
 
 namespace e2e {
@@ -39,7 +44,44 @@ TEST(Install, TheInstalledProgramFindsItsDataFromAnyDirectoryAndUninstallRemoves
   const std::string dataDirectory = destination + "/usr/local/share/korvanix";
   for (const char* file : {"ALMANAC.BIN", "STAR.BIN", "GASH.BIN", "CITY.BIN", "COAST2.BIN", "GRAPH.FNT", "SMALL.FNT"})
     EXPECT_TRUE(fs::is_regular_file(dataDirectory + "/" + file)) << file;
-  EXPECT_TRUE(fs::is_regular_file(destination + "/usr/local/share/man/man1/korvanix.1.gz"));
+  const std::string manualPage = destination + "/usr/local/share/man/man1/korvanix.1.gz";
+  EXPECT_TRUE(fs::is_regular_file(manualPage));
+
+  // The README as it is in the source, and every picture it shows where its link leads.
+  const std::string docDirectory = destination + "/usr/local/share/doc/korvanix";
+  const std::string readme = contentsOf(docDirectory + "/README.md");
+  EXPECT_FALSE(readme.empty()) << "no README in " << docDirectory;
+  EXPECT_TRUE(readme == contentsOf(std::string(KORVANIX_SOURCE_DIR) + "/README.md")) << "the README installed differs";
+  const std::regex picture(R"(!\[[^\]]*\]\(([^)]+\.png)\))");
+  int pictures = 0;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator(); ++it) {
+    ++pictures;
+    const std::string link = (*it)[1].str();
+    EXPECT_TRUE(fs::is_regular_file(docDirectory + "/" + link)) << link;
+    EXPECT_TRUE(contentsOf(docDirectory + "/" + link) == contentsOf(std::string(KORVANIX_SOURCE_DIR) + "/" + link))
+        << link << " differs";
+  }
+  EXPECT_GE(pictures, 1) << "pictures the README shows";
+
+  // The manual page, as man shows it, without a formatter's warning: a section or a
+  // subsection for each thing a navigator looks up, each menu choice under its own key.
+  const CommandResult manual =
+      runCommand({"env", "MANWIDTH=80", "MAN_KEEP_FORMATTING=", "man", "--warnings", "-P", "cat", "-l", manualPage});
+  ASSERT_EQ(manual.status, 0) << manual.output;
+  EXPECT_EQ(manual.output.find("warning"), std::string::npos) << manual.output;
+  for (const char* heading :
+       {"\nMAIN MENU\n", "\nTYPING A FIELD\n", "\nCHARTS\n", "\n   Plotting sheet\n", "\n   Sky view\n",
+        "\n   World map\n", "\nFILES\n", "\n   Sight log\n", "\nENVIRONMENT\n", "\nREPORTING A FAULT\n"})
+    EXPECT_NE(manual.output.find(heading), std::string::npos) << "no heading " << heading;
+  for (const char* choice : {"1 Take a Fix", "2 Sun & Twilight", "3 Visible Bodies", "4 Time & Distance",
+                             "5 Check Ephemeris", "6 Direction of Sun", "7 Show Fix", "8 Show Corrections",
+                             "9 Show Sights", "0 Chart", "T Sight Planner", "S Navigational Stars",
+                             "C Constellations", "P Places", "R Rework fix", "X Exit"})
+    EXPECT_NE(manual.output.find("\n   " + std::string(choice) + "\n"), std::string::npos) << "no subsection " << choice;
+  // What a navigator types most and gets wrong first.
+  const std::string running = std::regex_replace(manual.output, std::regex(R"(\s+)"), " ");
+  for (const char* rule : {"Off = +", "one Enter for each part", "full stop"})
+    EXPECT_NE(running.find(rule), std::string::npos) << rule;
 
   const CommandResult help = runCommand({program, "--help"});
   EXPECT_EQ(help.status, 0);

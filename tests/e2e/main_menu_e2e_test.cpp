@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "e2e/korvanix_run.hpp"
 
@@ -129,14 +130,10 @@ TEST(MainMenu, ColoursAreYellowLightCyanAndWhite) {
   }
 }
 
-TEST(MainMenu, NoticeScreenShowsTheConventionsOfEntry) {
-  KorvanixRun run;
-  ASSERT_TRUE(run.start());
-  ASSERT_TRUE(run.reachMenu());
-  run.terminal().type("?");
-  ASSERT_TRUE(run.terminal().waitUntil(noticeShown, "the notice screen"));
-  const Screen s = run.terminal().screen();
-  const char* const lines[] = {
+// The notes say how values are typed, then what the ephemeris in use is and how good;
+// with --classic they are the notes of the classic formulas, as they always were.
+TEST(MainMenu, NoticeScreenShowsTheConventionsOfEntryAndTheEphemerisInUse) {
+  const char* const conventions[] = {
       "",
       " This program may have bugs",
       " Always have a NAUTICAL ALMANAC and check some details",
@@ -151,17 +148,43 @@ TEST(MainMenu, NoticeScreenShowsTheConventionsOfEntry) {
       " Temp : xx (C) (for Centigrade) , xx F (for Farenheit)",
       " Pressure : xxxx (millibars)",
       " Height of eye : xx (feet,metres)",
-      " If you find bugs, please send me the full details",
-      " Sources : Compact Data for 86-90,Naut & Astro Almanac 89,Astro Supp 61",
-      " Planetary data at present only from Oscultating Elements",
-      " Planetary data liable to be grossly inaccurate",
-      " Timespan for other bodies : 1950 - 2050",
-      " Please pass on program in the archived form",
   };
-  for (int row = 1; row <= 20; ++row) EXPECT_EQ(s.row(row), lines[row - 1]) << "row " << row << "\n" << s.text();
-  EXPECT_EQ(s.row(21).rfind(" ", 0), 0u) << "the distribution files on row 21\n" << s.text();
-  EXPECT_GT(s.row(21).size(), 1u) << s.text();
-  EXPECT_EQ(s.row(22), "") << s.text();
+  const struct {
+    bool classic;
+    std::vector<std::string> rest; // rows 15 to 20
+  } cases[] = {
+      {false,
+       {" Sources : planets VSOP87B, Moon ELP/MPP02 (fitted to DE405), stars J2000",
+        " Sidereal time, precession-nutation (IAU 2000B), aberration : ERFA",
+        " Accuracy : Sun, Moon, planets and stars within 0.1' from 1950 to 2050;",
+        " Pluto, Ceres and Vesta from their osculating elements, less accurate",
+        " Faults : see \"Reporting a fault\" in README.md (share/doc/korvanix)",
+        " Please pass on program in the archived form"}},
+      {true,
+       {" If you find bugs, please send me the full details",
+        " Sources : Compact Data for 86-90,Naut & Astro Almanac 89,Astro Supp 61",
+        " Planetary data at present only from Oscultating Elements",
+        " Planetary data liable to be grossly inaccurate", " Timespan for other bodies : 1950 - 2050",
+        " Please pass on program in the archived form"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.classic ? "classic" : "precise");
+    KorvanixRun run;
+    Launch launch;
+    if (c.classic) launch.arguments = {"--classic"};
+    ASSERT_TRUE(run.start(launch));
+    ASSERT_TRUE(run.reachMenu());
+    run.terminal().type("?");
+    ASSERT_TRUE(run.terminal().waitUntil(noticeShown, "the notice screen"));
+    const Screen s = run.terminal().screen();
+    for (int row = 1; row <= 14; ++row)
+      EXPECT_EQ(s.row(row), conventions[row - 1]) << "row " << row << "\n" << s.text();
+    for (int row = 15; row <= 20; ++row)
+      EXPECT_EQ(s.row(row), c.rest[static_cast<std::size_t>(row - 15)]) << "row " << row << "\n" << s.text();
+    EXPECT_EQ(s.row(21).rfind(" ", 0), 0u) << "the distribution files on row 21\n" << s.text();
+    EXPECT_GT(s.row(21).size(), 1u) << s.text();
+    EXPECT_EQ(s.row(22), "") << s.text();
+  }
 }
 
 // Each key shows the notice screen, and the same key takes it away again: the menu

@@ -223,17 +223,24 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
   const double major = std::sqrt(mean + half) * sheet.pixelsPerMile, minor = std::sqrt(mean - half) * sheet.pixelsPerMile;
   const double bearing = 0.5 * std::atan2(2 * ne, nn - ee); // radians from north toward east
   ASSERT_GT(minor, 8) << "an ellipse large enough to measure";
+  // The ellipse's name stands beside it in its colour: the curve is the pixels of that
+  // colour within a quarter of its size of where it belongs, and they must be most of them.
   double reachMajor = 0, reachMinor = 0;
-  int onEllipse = 0;
+  int onEllipse = 0, ofItsColour = 0;
   for (int y = chartTop; y < chartTop + 420; ++y)
     for (int x = 0; x < 640; ++x) {
       if (picture.at(x, y) != oneSeColour) continue;
+      ++ofItsColour;
       const double dx = x - fx, dy = fy - y; // east and north, pixels
-      reachMajor = std::max(reachMajor, std::fabs(dy * std::cos(bearing) + dx * std::sin(bearing)));
-      reachMinor = std::max(reachMinor, std::fabs(-dy * std::sin(bearing) + dx * std::cos(bearing)));
+      const double along = dy * std::cos(bearing) + dx * std::sin(bearing);
+      const double across = -dy * std::sin(bearing) + dx * std::cos(bearing);
+      if (std::fabs(std::hypot(along / major, across / minor) - 1) > 0.25) continue;
+      reachMajor = std::max(reachMajor, std::fabs(along));
+      reachMinor = std::max(reachMinor, std::fabs(across));
       ++onEllipse;
     }
   ASSERT_GT(onEllipse, 40) << "the ellipse drawn";
+  EXPECT_GE(onEllipse, 0.7 * ofItsColour) << "pixels of the ellipse's colour on it, of " << ofItsColour;
   EXPECT_NEAR(reachMajor, major, 0.05 * major) << "major semi-axis, pixels";
   EXPECT_NEAR(reachMinor, minor, 0.05 * minor) << "minor semi-axis, pixels";
   RecordProperty("ellipse_axes_px", std::to_string(reachMajor) + " " + std::to_string(reachMinor) + " expected " +
@@ -257,6 +264,97 @@ TEST(PlottingSheet, AThreeStarFixPlottedWhereAnIndependentComputationPutsIt) {
     ASSERT_TRUE(session.waitForMenu());
   }
   fs::remove(log);
+}
+
+// The cells of a terminal row as tmux shows them: each character with its foreground
+// and background, as the 16 colours' numbers (-1: the terminal's own).
+struct ShownCell {
+  std::string character;
+  int foreground = -1, background = -1;
+};
+
+std::vector<ShownCell> cellsOf(const std::string& coloured) {
+  std::vector<ShownCell> cells;
+  int foreground = -1, background = -1;
+  for (std::size_t i = 0; i < coloured.size();) {
+    if (coloured[i] == '\x1b' && i + 1 < coloured.size() && coloured[i + 1] == '[') {
+      const std::size_t end = coloured.find('m', i);
+      if (end == std::string::npos) break;
+      std::vector<int> codes;
+      std::istringstream in(coloured.substr(i + 2, end - i - 2));
+      for (std::string code; std::getline(in, code, ';');) codes.push_back(code.empty() ? 0 : std::stoi(code));
+      if (codes.empty()) codes.push_back(0);
+      for (std::size_t k = 0; k < codes.size(); ++k) {
+        const int c = codes[k];
+        if (c == 0) foreground = background = -1;
+        else if (c >= 30 && c <= 37) foreground = c - 30;
+        else if (c >= 90 && c <= 97) foreground = c - 90 + 8;
+        else if (c == 39) foreground = -1;
+        else if (c >= 40 && c <= 47) background = c - 40;
+        else if (c >= 100 && c <= 107) background = c - 100 + 8;
+        else if (c == 49) background = -1;
+        else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+          (c == 38 ? foreground : background) = codes[k + 2];
+          k += 2;
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    std::size_t length = 1;
+    const unsigned char lead = static_cast<unsigned char>(coloured[i]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    cells.push_back({coloured.substr(i, length), foreground, background});
+    i += length;
+  }
+  return cells;
+}
+
+// In an 80 x 25 terminal with symbols the grid is a faint dot in the cells it crosses
+// alone, never the blocks the position lines and ellipses are drawn with, at the
+// scales where its lines come every row or two.
+TEST(PlottingSheet, InTheTerminalTheGridIsFaintDotsApartFromTheLines) {
+  // The terminal's 16 colours as the picture library matches them: the grid dark grey,
+  // the position lines green or bright green.
+  constexpr int gridColour = 8;
+  const auto green = [](int c) { return c == 2 || c == 10; };
+  const KnownFix known = threeStarFixNearAKnownPlace();
+  FixSession session("2026-03-11 19:50:00");
+  ASSERT_TRUE(session.start({"KORVANIX_GRAPHICS=terminal"}, "nnnn"));
+  ASSERT_TRUE(session.takeFix(known.details, known.conditions, known.sights));
+  ASSERT_TRUE(session.pageThroughResults(3));
+  ASSERT_TRUE(openSheet(session, "fix.txt"));
+  const TerminalSession& t = session.terminal();
+  for (const char* scale : {"Scale : 5 nm", "Scale : 2 nm"}) {
+    SCOPED_TRACE(scale);
+    for (int attempt = 0; attempt < 12 && !t.screen().contains(scale); ++attempt) {
+      t.type("a");
+      std::this_thread::sleep_for(300ms);
+    }
+    ASSERT_TRUE(t.waitForText(scale));
+    std::this_thread::sleep_for(500ms);
+    int dots = 0, gridBlocks = 0, lineBlocks = 0;
+    std::string example;
+    for (int row = 2; row <= 22; ++row)
+      for (const ShownCell& c : cellsOf(t.rowWithColours(row))) {
+        const bool grid = c.foreground == gridColour || c.background == gridColour;
+        if (grid && c.character == "\u00B7") ++dots;
+        else if (grid && c.character != " ") {
+          ++gridBlocks;
+          example = c.character;
+        }
+        if ((green(c.foreground) || green(c.background)) && c.character != " ") ++lineBlocks;
+      }
+    EXPECT_GE(dots, 20) << "the grid's dots\n" << t.screen().text();
+    // A cell where lines of several colours meet may come out grey; the grid's own cells
+    // along its lines would be hundreds.
+    EXPECT_LE(gridBlocks, 5) << "grey cells drawn with other symbols, such as " << example << "\n" << t.screen().text();
+    EXPECT_GE(lineBlocks, 10) << "the position lines' symbols\n" << t.screen().text();
+  }
+  t.keys({"Escape"});
+  ASSERT_TRUE(session.waitForMenu());
 }
 
 } // namespace
