@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "astro/calendar.hpp"
 
@@ -14,8 +15,9 @@ extern bool reportFileSet;
 void chooseOutput();
 void endOutput();
 void toPrinter();
-void askFileName();
-void openReportFile(std::string& name);
+// `typed` is the start of the name, already typed at an earlier question.
+void askFileName(std::string_view typed = {});
+void openReportFile(std::string& name, std::string_view typed = {});
 void appendToReportFile();
 void backToScreen();
 void forgetReportFile();
