@@ -296,6 +296,9 @@ void endChartVisit() {
     console::putLine();
     console::put(" The charts are drawn in the terminal from now on.");
     console::putLine();
+    // The menu would draw over the lines at once: they stand until a key typed after them.
+    console::flushKeys();
+    console::waitKey();
   }
 }
 

@@ -30,6 +30,12 @@ const KeySet lengthLetters = keySetOf("KMNkmn");
 
 const std::string degreeSign(1, static_cast<char>(platform::cp437Degree));
 
+const char speedLimits[] = "Max speed 500 Knots, 550 mph, 900 kph";
+const char distanceLimits[] = "Max dist 10000 nm, 18500 km, 11500 miles";
+const char indexErrorLimits[] = "Index Error +/- 0..20 mins of arc";
+const char heightLimits[] = "Height  0..100 m, 0..300 ft";
+const std::string temperatureLimits = "Temperature -50..+55 " + degreeSign + "C, -55..130 " + degreeSign + "F";
+
 // The last row scrolls the screen up one line and the field goes on the row above.
 int fieldRow(int row) {
   if (row == platform::screenRows) {
@@ -70,22 +76,24 @@ std::string zeroPadded(long value, int places) {
 
 bool isDigit(uint8_t key) { return key >= '0' && key <= '9'; }
 
-uint8_t edit(std::string& text, int maxLen, int column, int row, const KeySet& allowed, const KeySet& terminators) {
+// `refusal` is the field's error line, shown for a key the sub-field does not take.
+uint8_t edit(std::string& text, int maxLen, int column, int row, const KeySet& allowed, const KeySet& terminators,
+             std::string_view refusal) {
   uint8_t last = 0;
   editLine(text, static_cast<uint8_t>(maxLen), static_cast<uint8_t>(column), static_cast<uint8_t>(row), allowed,
-           terminators, last);
+           terminators, last, refusal);
   return last;
 }
 
-uint8_t editNumber(std::string& text, int maxLen, int column, int row) {
-  return edit(text, maxLen, column, row, digitKeys, fieldEndKeys);
+uint8_t editNumber(std::string& text, int maxLen, int column, int row, std::string_view refusal) {
+  return edit(text, maxLen, column, row, digitKeys, fieldEndKeys, refusal);
 }
 
 // Edits a whole-number sub-field until its value is within [low, high].
 long editChecked(std::string& text, int maxLen, int column, int row, long low, long high, std::string_view message,
                  uint8_t& last) {
   for (;;) {
-    last = editNumber(text, maxLen, column, row);
+    last = editNumber(text, maxLen, column, row, message);
     const double value = fieldValue(text);
     if (value >= low && value <= high) return static_cast<long>(value);
     showError(message);
@@ -94,9 +102,9 @@ long editChecked(std::string& text, int maxLen, int column, int row, long low, l
 
 // A decimal fraction typed after a full stop: "0000" offered at `column`, its digits read
 // as "0." followed by them, and shown padded with zeros to four places.
-double editDecimalFraction(int column, int row) {
+double editDecimalFraction(int column, int row, std::string_view refusal) {
   std::string digits = "0000";
-  editNumber(digits, 4, column, row);
+  editNumber(digits, 4, column, row, refusal);
   std::string trimmed;
   for (char c : digits)
     if (c != ' ') trimmed += c;
@@ -108,10 +116,10 @@ double editDecimalFraction(int column, int row) {
 
 // One tenths digit after a full stop; with `digitEnds` the first digit typed ends it.
 // Returns the digit, or -1 when the navigator ended it without one.
-int editTenths(int column, int row, bool digitEnds) {
+int editTenths(int column, int row, bool digitEnds, std::string_view refusal) {
   std::string tenths = "0";
   const KeySet terminators = digitEnds ? fieldEndKeys | digitKeys : fieldEndKeys;
-  const uint8_t last = edit(tenths, 1, column, row, digitKeys, terminators);
+  const uint8_t last = edit(tenths, 1, column, row, digitKeys, terminators, refusal);
   if (digitEnds) {
     if (!isDigit(last)) return -1;
     writeAt(column, row, std::string(1, static_cast<char>(last)));
@@ -144,7 +152,7 @@ struct HemisphereDegrees {
 long editHemisphereDegrees(std::string& degreeText, int column, int row, const HemisphereDegrees& field,
                            char& hemisphere, uint8_t& last) {
   for (;;) {
-    last = edit(degreeText, field.width, column, row, digitKeys, fieldEndKeys | signKeys);
+    last = edit(degreeText, field.width, column, row, digitKeys, fieldEndKeys | signKeys, field.message);
     if (last == '+' || last == '-') {
       hemisphere = last == '+' ? field.plusLetter : field.minusLetter;
       writeAt(column + field.letterOffset, row, std::string(1, hemisphere));
@@ -157,9 +165,9 @@ long editHemisphereDegrees(std::string& degreeText, int column, int row, const H
 }
 
 // The hemisphere letter: a typed letter of the set replaces it, a field-end key keeps it.
-char editHemisphereLetter(int column, int row, char hemisphere, const KeySet& letters) {
+char editHemisphereLetter(int column, int row, char hemisphere, const KeySet& letters, std::string_view refusal) {
   std::string letter(1, hemisphere);
-  const uint8_t last = edit(letter, 1, column, row, letters, letters | fieldEndKeys);
+  const uint8_t last = edit(letter, 1, column, row, letters, letters | fieldEndKeys, refusal);
   if (letters.contains(last)) hemisphere = static_cast<char>(last);
   writeAt(column, row, std::string(1, hemisphere));
   return hemisphere;
@@ -180,13 +188,13 @@ void enterDate(int column, int row, astro::CalDate& date) {
     put(dayText + "/" + monthText + "/" + yearText);
 
     uint8_t last = 0;
-    const long day = editChecked(dayText, 2, column, row, 1, 31, "Enter day of the month", last);
+    const long day = editChecked(dayText, 2, column, row, 1, 31, "Enter the day (1..31)", last);
     writeAt(column, row, zeroPadded(day, 2) + "/");
-    const long month = editChecked(monthText, 2, column + 3, row, 1, 12, "Enter the month", last);
+    const long month = editChecked(monthText, 2, column + 3, row, 1, 12, "Enter the month (1..12)", last);
     writeAt(column + 3, row, zeroPadded(month, 2) + "/");
     long year = 0;
     for (;;) {
-      editNumber(yearText, 4, column + 6, row);
+      editNumber(yearText, 4, column + 6, row, "Years 1950 to 2050");
       year = static_cast<long>(fieldValue(yearText));
       if ((year >= 50 && year <= 99) || (year >= 1950 && year <= 2050)) break;
       showError("Years 1950 to 2050");
@@ -222,11 +230,11 @@ void enterTime(int column, int row, double& timeOfDay) {
   writeAt(column, row, zeroPadded(hour, 2));
   if (hour != offeredHour) minuteText = secondText = "00";
   put(":" + minuteText + ":" + secondText);
-  const long minute = editChecked(minuteText, 2, column + 3, row, 0, 59, "Enter the minute", last);
+  const long minute = editChecked(minuteText, 2, column + 3, row, 0, 59, "Enter the minute (0..59)", last);
   writeAt(column + 3, row, zeroPadded(minute, 2));
   if (minute != offeredMinute) secondText = "00";
   put(":" + secondText);
-  const long second = editChecked(secondText, 2, column + 6, row, 0, 59, "Enter the second", last);
+  const long second = editChecked(secondText, 2, column + 6, row, 0, 59, "Enter the second (0..59)", last);
   writeAt(column + 6, row, zeroPadded(second, 2));
   timeOfDay = ((second / 60.0 + minute) / 60.0 + hour) / 24.0;
 }
@@ -235,7 +243,7 @@ void enterDuration(int column, int row, double& days) {
   row = fieldRow(row);
   writeAt(column, row, "00 days 00:00:00");
   std::string dayText = "00";
-  editNumber(dayText, 2, column, row);
+  editNumber(dayText, 2, column, row, "Enter the days (0..99)");
   double time = 0;
   enterTime(column + 8, row, time);
   days = fieldValue(dayText) + time;
@@ -259,7 +267,7 @@ void enterLatitude(int column, int row, double& degrees) {
     double value = static_cast<double>(whole);
     if (last == '.') {
       writeAt(column + 3, row, ".");
-      value += editDecimalFraction(column + 4, row);
+      value += editDecimalFraction(column + 4, row, "Latitude & Declination -90..+90");
     } else {
       if (whole != offeredDegrees) minuteText = "00";
       writeAt(column + 3, row, " " + minuteText + ".0 " + hemisphere);
@@ -268,11 +276,11 @@ void enterLatitude(int column, int row, double& degrees) {
       writeAt(column + 4, row, zeroPadded(minutes, 2));
       if (last == '.') {
         writeAt(column + 6, row, ".");
-        const int tenths = editTenths(column + 7, row, true);
+        const int tenths = editTenths(column + 7, row, true, "Enter the minutes of degree (0..59)");
         if (tenths >= 0) value += tenths / 600.0;
       }
     }
-    hemisphere = editHemisphereLetter(column + 9, row, hemisphere, northSouth);
+    hemisphere = editHemisphereLetter(column + 9, row, hemisphere, northSouth, "Enter N or S");
     if (hemisphere == 'S') value = -value;
     degrees = value;
     if (std::fabs(value) <= 90) return;
@@ -292,13 +300,13 @@ void enterHourAngle(int column, int row, double& degrees) {
     double value = static_cast<double>(whole);
     if (last == '.') {
       writeAt(column + 4, row, ".");
-      value += editDecimalFraction(column + 5, row);
+      value += editDecimalFraction(column + 5, row, "GHA and SHA  0..360");
     } else {
       writeAt(column + 4, row, " ");
       std::string minuteText = "00.0";
       double minutes = 0;
       for (;;) {
-        last = editNumber(minuteText, 4, column + 5, row);
+        last = editNumber(minuteText, 4, column + 5, row, "Enter the minutes of degree (0..59)");
         minutes = fieldValue(minuteText);
         if (minutes < 60) break;
         showError("Enter the minutes of degree (0..59)");
@@ -307,7 +315,7 @@ void enterHourAngle(int column, int row, double& degrees) {
       if (minutes < 10) writeAt(column + 5, row, "0" + std::to_string(static_cast<long>(minutes)));
       if (last == '.') {
         writeAt(column + 7, row, ".");
-        const int tenths = editTenths(column + 8, row, true);
+        const int tenths = editTenths(column + 8, row, true, "Enter the minutes of degree (0..59)");
         if (tenths >= 0) value += tenths / 600.0;
       }
     }
@@ -335,7 +343,7 @@ void enterLongitude(int column, int row, double& degrees) {
     double value = static_cast<double>(whole);
     if (last == '.') {
       writeAt(column + 4, row, ".");
-      value += editDecimalFraction(column + 5, row);
+      value += editDecimalFraction(column + 5, row, "Longitude -180..+180");
     } else {
       if (whole != offeredDegrees) minuteText = "00";
       writeAt(column + 4, row, " " + minuteText + "  ");
@@ -343,7 +351,7 @@ void enterLongitude(int column, int row, double& degrees) {
       value += minutes / 60.0;
       writeAt(column + 5, row, zeroPadded(minutes, 2));
     }
-    hemisphere = editHemisphereLetter(column + 10, row, hemisphere, eastWest);
+    hemisphere = editHemisphereLetter(column + 10, row, hemisphere, eastWest, "Enter E or W");
     if (hemisphere == 'W') value = -value;
     degrees = value;
     if (value > -180 && value <= 180) return;
@@ -363,13 +371,13 @@ void enterAltitude(int column, int row, double& degrees) {
     double value = static_cast<double>(whole);
     if (last == '.') {
       writeAt(column + 3, row, ".");
-      value += editDecimalFraction(column + 4, row);
+      value += editDecimalFraction(column + 4, row, "Altitude (0..90)");
     } else {
       std::string minuteText = "00";
       const long minutes = editChecked(minuteText, 2, column + 4, row, 0, 59, "Enter the minutes of degree (0..59)", last);
       value += minutes / 60.0;
       writeAt(column + 4, row, zeroPadded(minutes, 2));
-      if (last == '.') value += editTenths(column + 7, row, false) / 600.0;
+      if (last == '.') value += editTenths(column + 7, row, false, "Enter the minutes of degree (0..59)") / 600.0;
     }
     degrees = value;
     if (value <= 90) return;
@@ -395,24 +403,24 @@ void enterSpeed(int column, int row, double& knots, uint8_t& lengthUnit) {
     clearLineFrom(column, row);
     put("000 " + name);
     std::string numberText = "000";
-    const uint8_t last = editNumber(numberText, 3, column, row);
+    const uint8_t last = editNumber(numberText, 3, column, row, speedLimits);
     double value = fieldValue(numberText);
     if (value < 10) {
       writeAt(column, row, std::to_string(static_cast<long>(value)) + ".0");
-      if (last == '.') value += editTenths(column + 2, row, false) / 10.0;
+      if (last == '.') value += editTenths(column + 2, row, false, speedLimits) / 10.0;
     } else if (value <= 99) {
       writeAt(column, row, integerText(static_cast<long>(value), 3));
     }
     int chosen = unit;
     std::string letter(1, name[0]);
-    const uint8_t unitKey = edit(letter, 1, column + 4, row, kilometresMiles, kilometresMiles | fieldEndKeys);
+    const uint8_t unitKey = edit(letter, 1, column + 4, row, kilometresMiles, kilometresMiles | fieldEndKeys, speedLimits);
     if (unitKey == 'M') {
       chosen = 2;
     } else if (unitKey == 'K') {
       clearLineFrom(column + 4, row);
       put("k");
       std::string second = " ";
-      const uint8_t secondKey = edit(second, 1, column + 5, row, kphLetters, kphLetters | fieldEndKeys);
+      const uint8_t secondKey = edit(second, 1, column + 5, row, kphLetters, kphLetters | fieldEndKeys, speedLimits);
       chosen = (secondKey == 'I' || secondKey == 'M' || secondKey == 'P') ? 1 : 0;
     }
     value = speedFromShown(value, chosen);
@@ -421,7 +429,7 @@ void enterSpeed(int column, int row, double& knots, uint8_t& lengthUnit) {
     lengthUnit = static_cast<uint8_t>(chosen);
     knots = value;
     if (value <= 500) return;
-    showError("Max speed 500 Knots, 550 mph, 900 kph");
+    showError(speedLimits);
   }
 }
 
@@ -433,12 +441,12 @@ void enterDistance(int column, int row, double& nauticalMiles, uint8_t& lengthUn
     clearLineFrom(column, row);
     put("00000 " + name);
     std::string numberText = "00000";
-    editNumber(numberText, 5, column, row);
+    editNumber(numberText, 5, column, row, distanceLimits);
     double value = fieldValue(numberText);
     writeAt(column, row, integerText(static_cast<long>(value), 5));
     int chosen = unit;
     std::string letter(1, name[0]);
-    const uint8_t unitKey = edit(letter, 1, column + 6, row, lengthLetters, lengthLetters | fieldEndKeys);
+    const uint8_t unitKey = edit(letter, 1, column + 6, row, lengthLetters, lengthLetters | fieldEndKeys, distanceLimits);
     if (unitKey == 'M') chosen = 2;
     if (unitKey == 'K') chosen = 1;
     if (unitKey == 'N') chosen = 0;
@@ -448,7 +456,7 @@ void enterDistance(int column, int row, double& nauticalMiles, uint8_t& lengthUn
     lengthUnit = static_cast<uint8_t>(chosen);
     nauticalMiles = value;
     if (value <= 10000) return;
-    showError("Max dist 10000 nm, 18500 km, 11500 miles");
+    showError(distanceLimits);
   }
 }
 
@@ -462,7 +470,7 @@ void enterTemperature(int column, int row, double& celsius, uint8_t& temperature
     for (;;) {
       clearLineFrom(column, row);
       put(std::string(1, sign) + numberText + " " + degreeSign + letter);
-      last = edit(numberText, 3, column + 1, row, digitKeys, fieldEndKeys | signKeys);
+      last = edit(numberText, 3, column + 1, row, digitKeys, fieldEndKeys | signKeys, temperatureLimits);
       if (last != '+' && last != '-') break;
       sign = static_cast<char>(last);
     }
@@ -473,7 +481,7 @@ void enterTemperature(int column, int row, double& celsius, uint8_t& temperature
       numberText = " " + std::to_string(static_cast<long>(value));
     if (value <= 99) writeAt(column + 1, row, numberText);
     std::string letterText(1, letter);
-    last = edit(letterText, 1, column + 6, row, celsiusFahrenheit, celsiusFahrenheit | fieldEndKeys);
+    last = edit(letterText, 1, column + 6, row, celsiusFahrenheit, celsiusFahrenheit | fieldEndKeys, temperatureLimits);
     if (last == 'C' || last == 'F') letter = static_cast<char>(last);
     writeAt(column + 6, row, std::string(1, letter));
     if (sign == '-') value = -value;
@@ -483,7 +491,7 @@ void enterTemperature(int column, int row, double& celsius, uint8_t& temperature
       temperatureUnit = letter == 'F' ? 1 : 0;
       return;
     }
-    showError("Temperature -50..+55 " + degreeSign + "C, -55..130 " + degreeSign + "F");
+    showError(temperatureLimits);
     numberText = "  0";
   }
 }
@@ -496,7 +504,7 @@ void enterIndexError(int column, int row, double& degrees) {
     clearLineFrom(column, row);
     put(std::string(1, sign) + "0.0' (" + arc + ")");
     std::string first = "0";
-    const uint8_t firstKey = edit(first, 1, column + 1, row, digitKeys, digitKeys | fieldEndKeys | signKeys);
+    const uint8_t firstKey = edit(first, 1, column + 1, row, digitKeys, digitKeys | fieldEndKeys | signKeys, indexErrorLimits);
     if (firstKey == '+' || firstKey == '-') {
       sign = static_cast<char>(firstKey);
       arc = firstKey == '+' ? "Off" : "On";
@@ -508,10 +516,10 @@ void enterIndexError(int column, int row, double& degrees) {
       value = d;
       writeAt(column + 1, row, std::string(1, static_cast<char>(firstKey)));
       std::string second = ".";
-      const uint8_t secondKey = edit(second, 1, column + 2, row, digitKeys, digitKeys | fieldEndKeys);
+      const uint8_t secondKey = edit(second, 1, column + 2, row, digitKeys, digitKeys | fieldEndKeys, indexErrorLimits);
       if (secondKey == '.') {
         std::string third = "0";
-        const uint8_t thirdKey = edit(third, 1, column + 3, row, digitKeys, digitKeys | fieldEndKeys);
+        const uint8_t thirdKey = edit(third, 1, column + 3, row, digitKeys, digitKeys | fieldEndKeys, indexErrorLimits);
         if (isDigit(thirdKey)) {
           value += (thirdKey - '0') / 10.0;
           writeAt(column + 1, row, fixedText(value, 3, 1));
@@ -522,7 +530,7 @@ void enterIndexError(int column, int row, double& degrees) {
       }
     }
     if (value > 20) {
-      showError("Index Error +/- 0..20 mins of arc");
+      showError(indexErrorLimits);
       continue;
     }
     if (sign == '-') value = -value;
@@ -540,7 +548,7 @@ void enterArcMinutes(int column, int row, std::string_view rangeMessage, double 
     uint8_t last = 0;
     for (;;) {
       writeAt(column, row, std::string(1, sign) + "00.0'");
-      last = edit(numberText, 4, column + 1, row, digitKeys, fieldEndKeys | signKeys);
+      last = edit(numberText, 4, column + 1, row, digitKeys, fieldEndKeys | signKeys, rangeMessage);
       if (last != '+' && last != '-') break;
       sign = static_cast<char>(last);
     }
@@ -548,7 +556,7 @@ void enterArcMinutes(int column, int row, std::string_view rangeMessage, double 
     writeAt(column + 1, row, zeroPadded(static_cast<long>(value), 2));
     if (last == '.') {
       put(".");
-      const int tenths = editTenths(column + 4, row, true);
+      const int tenths = editTenths(column + 4, row, true, rangeMessage);
       if (tenths >= 0) value += tenths / 10.0;
     }
     if (sign == '-') value = -value;
@@ -566,7 +574,7 @@ void enterPressure(int column, int row, double& millibars) {
     clearLineFrom(column, row);
     put("1000 mb");
     std::string text = "1000";
-    editNumber(text, 4, column, row);
+    editNumber(text, 4, column, row, "Pressure 900..1050 millibars");
     const double value = fieldValue(text);
     if (value >= 900 && value <= 1050) {
       millibars = value;
@@ -583,15 +591,15 @@ void enterHeight(int column, int row, double& metres, uint8_t& heightUnit) {
     clearLineFrom(column, row);
     put(std::string("0   ") + heightNames[unit]);
     std::string numberText = "0  ";
-    const uint8_t last = editNumber(numberText, 3, column, row);
+    const uint8_t last = editNumber(numberText, 3, column, row, heightLimits);
     double value = fieldValue(numberText);
     if (value < 10 && last == '.') {
       writeAt(column, row, std::to_string(static_cast<long>(value)) + ".0");
-      value += editTenths(column + 2, row, false) / 10.0;
+      value += editTenths(column + 2, row, false, heightLimits) / 10.0;
     }
     int chosen = unit;
     std::string letter(1, heightNames[unit][0]);
-    const uint8_t unitKey = edit(letter, 1, column + 4, row, feetMetres, feetMetres | fieldEndKeys);
+    const uint8_t unitKey = edit(letter, 1, column + 4, row, feetMetres, feetMetres | fieldEndKeys, heightLimits);
     if (unitKey == 'M') chosen = 0;
     if (unitKey == 'F') chosen = 1;
     writeAt(column + 4, row, heightNames[chosen]);
@@ -601,7 +609,7 @@ void enterHeight(int column, int row, double& metres, uint8_t& heightUnit) {
       metres = value;
       return;
     }
-    showError("Height  0..100 m, 0..300 ft");
+    showError(heightLimits);
   }
 }
 
@@ -646,7 +654,7 @@ int enterInteger(std::string_view text, std::string_view rangeMessage, int lowes
   const int row = fieldRow(platform::whereY());
   for (;;) {
     std::string number = "0000";
-    editNumber(number, 4, column, row);
+    editNumber(number, 4, column, row, rangeMessage);
     const double value = fieldValue(number);
     if (value >= lowest && value <= highest) {
       putLine();

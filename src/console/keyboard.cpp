@@ -26,9 +26,43 @@ bool flushKeys() {
   return any;
 }
 
+void showOnBottomRow(std::string_view message) {
+  const int column = platform::whereX(), row = platform::whereY();
+  const platform::TextWindow window = platform::currentWindow();
+  platform::setWindow(1, 1, platform::screenColumns, platform::screenRows);
+  platform::gotoXY(1, platform::screenRows);
+  platform::writeText(message.substr(0, platform::screenColumns - 1));
+  platform::clearToEndOfLine();
+  platform::setWindow(window.left, window.top, window.right, window.bottom);
+  platform::gotoXY(column, row);
+}
+
+namespace {
+// The note goes on the bottom row only when that row is free: a page that reaches it keeps
+// its last line.
+struct PauseNote {
+  bool shown = false;
+  PauseNote() {
+    const std::string bottom = platform::rowText(platform::screenRows);
+    if (bottom.find_first_not_of(' ') != std::string::npos) return;
+    showOnBottomRow(pauseNote);
+    shown = true;
+  }
+  ~PauseNote() {
+    if (shown) showOnBottomRow("");
+  }
+};
+} // namespace
+
+uint8_t readKeyAtPause() {
+  const PauseNote note;
+  return readKey();
+}
+
 // Flushes as flushKeys does, but Ctrl-C among the keys still ends the program: a pause
 // is a key read like any other to the navigator.
 void waitKey() {
+  const PauseNote note;
   for (;;) {
     bool any = false, ctrlC = false;
     while (platform::keyPressed()) {
@@ -73,14 +107,24 @@ void showError(std::string_view message) {
   platform::insertLine();
   platform::gotoXY(10, row);
   put(message);
+  // Keys typed before the line appeared would take it away unseen: they are dropped, and
+  // the line waits for a key typed after it (Ctrl-C among them still ends the program).
+  bool ctrlC = false;
+  while (platform::keyPressed()) {
+    const uint8_t key = platform::readKeyByte();
+    if (key == 0 && platform::keysWaiting() > 0) platform::readKeyByte(); // a scan code
+    else if (key == keyCtrlC) ctrlC = true;
+  }
+  if (ctrlC) fatalStop("Program terminated by user");
   readKey();
   platform::gotoXY(1, row);
   platform::deleteLine();
   platform::gotoXY(column, row);
 }
 
-std::string readTextLine(std::size_t maxLength) {
-  std::string line;
+std::string readTextLine(std::size_t maxLength, std::string_view typed) {
+  std::string line(typed.substr(0, maxLength));
+  put(line);
   for (;;) {
     // Read raw: a cursor or function key (zero and a scan code) is no part of a name.
     const uint8_t key = platform::readKeyByte();

@@ -17,14 +17,21 @@ enum KeyCode : uint8_t {
 
 uint8_t readKey();      // Ctrl-C ends the program
 bool flushKeys();       // true when a key was waiting
+// A pause: the bottom row says that a key is awaited until one comes.
 void waitKey();
+// A pause whose key counts (Esc ends a listing): readKey with the pause's bottom row.
+uint8_t readKeyAtPause();
+// A message on row 25 that leaves the cursor and the window where they were.
+void showOnBottomRow(std::string_view message);
+inline constexpr char pauseNote[] = " Press a key to continue";
 bool askNo();           // true when the answer stays No
 bool askYes();          // true when the answer stays Yes
 void beep();
 void showError(std::string_view message);
 // A whole line typed at the cursor, as the system's own line input reads it: printable
 // characters are echoed, Backspace deletes, Esc starts again, Enter ends the line.
-std::string readTextLine(std::size_t maxLength);
+// `typed` holds characters already taken as the start of the line.
+std::string readTextLine(std::size_t maxLength, std::string_view typed = {});
 
 // Writes the message on row 25 in light grey and ends the program (status 0: the
 // navigator's own choice, as Ctrl-C).

@@ -39,7 +39,7 @@ void putTail(const std::string& text, std::size_t from, std::size_t maxLen) {
 } // namespace
 
 void editLine(std::string& text, uint8_t maxLen, uint8_t column, uint8_t row, KeySet allowed, KeySet terminators,
-              uint8_t& lastKey) {
+              uint8_t& lastKey, std::string_view refusal) {
   if (text.size() > 255) text.resize(255);
   bool firstKey = true;
   platform::gotoXY(column, row);
@@ -63,6 +63,10 @@ void editLine(std::string& text, uint8_t maxLen, uint8_t column, uint8_t row, Ke
         ++pos;
       } else {
         beep();
+        if (!refusal.empty()) {
+          showError(refusal);
+          continue; // a refused key is no first key: the next one still replaces an offer
+        }
       }
     } else {
       switch (key) {

@@ -32,18 +32,32 @@ bool openForReport(const std::string& name, bool append) {
   return true;
 }
 
-} // namespace
-
-void showOnBottomRow(const std::string& message) {
-  const int column = platform::whereX(), row = platform::whereY();
-  const platform::TextWindow window = platform::currentWindow();
-  platform::setWindow(1, 1, platform::screenColumns, platform::screenRows);
-  platform::gotoXY(1, platform::screenRows);
-  platform::writeText(message.substr(0, platform::screenColumns - 1));
-  platform::clearToEndOfLine();
-  platform::setWindow(window.left, window.top, window.right, window.bottom);
-  platform::gotoXY(column, row);
+// "Do you want output appended to current file": Y or Enter appends, N asks for a name.
+// A name typed straight away must not be taken for Yes: a character that can begin a file
+// name answers No and begins the new name. Any other key is refused.
+bool appendWanted(std::string& typed) {
+  put("Yes");
+  platform::gotoXY(platform::whereX() - 3, platform::whereY());
+  for (;;) {
+    const uint8_t key = readKey();
+    if (key == 'Y' || key == 'y' || key == keyEnter) {
+      putLine();
+      return true;
+    }
+    if (key == 'N' || key == 'n') {
+      putLine("No ");
+      return false;
+    }
+    if (key > ' ' && key < 127) {
+      putLine("No ");
+      typed.assign(1, static_cast<char>(key));
+      return false;
+    }
+    beep();
+  }
 }
+
+} // namespace
 
 void chooseOutput() {
   putLine();
@@ -53,10 +67,13 @@ void chooseOutput() {
     putLine("File");
     if (reportFileSet) {
       put(" Do you want output appended to current file ");
-      if (askYes()) {
+      std::string typed;
+      if (appendWanted(typed)) {
         appendToReportFile();
         return;
       }
+      askFileName(typed);
+      return;
     }
     askFileName();
   } else if (key == 'P' || key == 'p') {
@@ -80,10 +97,10 @@ void toPrinter() {
   }
 }
 
-void askFileName() {
+void askFileName(std::string_view typed) {
   put(" Enter filename : ");
   std::string name;
-  openReportFile(name);
+  openReportFile(name, typed);
   if (outputIsScreen) {
     forgetReportFile();
   } else {
@@ -92,11 +109,11 @@ void askFileName() {
   }
 }
 
-void openReportFile(std::string& name) {
+void openReportFile(std::string& name, std::string_view typed) {
   if (!outputIsScreen) return;
   for (int attempt = 1; attempt <= 2; ++attempt) {
     bool overwrite = true;
-    name = readTextLine(255);
+    name = readTextLine(255, attempt == 1 ? typed : std::string_view());
     if (fileExists(name)) {
       put(" Overwrite existing data ? ");
       if (askNo()) {

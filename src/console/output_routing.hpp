@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "astro/calendar.hpp"
 
@@ -11,14 +12,12 @@ extern int16_t pageLines;
 extern std::string reportFileName;
 extern bool reportFileSet;
 
-// A message on row 25 that leaves the cursor where it was, whatever the report output.
-void showOnBottomRow(const std::string& message);
-
 void chooseOutput();
 void endOutput();
 void toPrinter();
-void askFileName();
-void openReportFile(std::string& name);
+// `typed` is the start of the name, already typed at an earlier question.
+void askFileName(std::string_view typed = {});
+void openReportFile(std::string& name, std::string_view typed = {});
 void appendToReportFile();
 void backToScreen();
 void forgetReportFile();

@@ -26,9 +26,22 @@ std::string forPaper(std::string_view text) {
     if (c != '\a') clean += c;
   return platform::cp437TextToUtf8(clean);
 }
+
+bool mayHoldUtf8(std::string_view text) {
+  for (char c : text)
+    if (static_cast<uint8_t>(c) >= 0xC2) return true;
+  return false;
+}
 } // namespace
 
 void put(std::string_view text) {
+  // Names read from files (a log, a place list) come in UTF-8; the screen and the paper
+  // are fed code page 437.
+  std::string converted;
+  if (mayHoldUtf8(text)) {
+    converted = platform::utf8SequencesToCp437(text);
+    text = converted;
+  }
   if (outputIsScreen) {
     platform::writeText(text);
   } else if (toPrinter) {

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/output_routing.hpp"
+#include "console/keyboard.hpp"
 
 namespace fix {
 

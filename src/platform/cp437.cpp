@@ -64,4 +64,56 @@ std::string cp437TextToUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+// The length of the well-formed UTF-8 sequence of two or more bytes at `at`, 0 when there
+// is none, and its code point.
+std::size_t utf8Sequence(std::string_view text, std::size_t at, char32_t& codePoint) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  std::size_t length = 0;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+    lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<uint8_t>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+  return length;
+}
+} // namespace
+
+// The program's own code-page-437 bytes seldom form such a sequence, and one that stands
+// for no code-page-437 character (two box-drawing characters) is left as it is.
+std::string utf8SequencesToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t codePoint = 0;
+    const std::size_t length = utf8Sequence(text, at, codePoint);
+    const uint8_t ch = length == 0 ? 0 : unicodeToCp437(codePoint);
+    if (ch == 0) {
+      out += text[at++];
+      continue;
+    }
+    out += static_cast<char>(ch);
+    at += length;
+  }
+  return out;
+}
+
 } // namespace platform

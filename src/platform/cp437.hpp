@@ -16,5 +16,8 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // Whole text converted for a UTF-8 reader; control characters other than tab,
 // form feed and line ends keep their own codes.
 std::string cp437TextToUtf8(std::string_view text);
+// Text read from a UTF-8 file, for the screen: each well-formed multi-byte sequence of a
+// character that code page 437 has becomes that character; every other byte stays.
+std::string utf8SequencesToCp437(std::string_view text);
 
 } // namespace platform

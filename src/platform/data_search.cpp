@@ -16,6 +16,11 @@ bool isPlainFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool isThere(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
 bool isDirectory(const std::string& path) {
   struct stat info{};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -37,13 +42,23 @@ bool isPathSeparator(char c) { return c == ':' || c == ';' || c == ' '; }
 
 } // namespace
 
+// A regular file of that name wins wherever it is. Without one, the first other thing of
+// that name (a directory, a FIFO, a device) is the answer, so that the opener can say what
+// it is instead of "not found".
 std::string searchDataFile(std::string_view name, std::string_view currentDir, std::string_view pathValue,
                            std::string_view installedDirectory) {
   const std::string bare(name);
   if (bare.find('/') != std::string::npos) return bare;
+  std::string firstOther;
+  const auto found = [&](const std::string& candidate, const std::string& named) {
+    if (isPlainFile(candidate)) return true;
+    if (firstOther.empty() && isThere(candidate)) firstOther = named;
+    return false;
+  };
+  // In the current directory the bare name says it all, and keeps its message short.
   if (!currentDir.empty()) {
     const std::string here = withSeparator(currentDir) + bare;
-    if (isPlainFile(here)) return here;
+    if (found(here, bare)) return here;
   }
   std::size_t start = 0;
   while (start < pathValue.size()) {
@@ -51,15 +66,15 @@ std::string searchDataFile(std::string_view name, std::string_view currentDir, s
     while (end < pathValue.size() && !isPathSeparator(pathValue[end])) ++end;
     if (end > start) {
       const std::string candidate = withSeparator(pathValue.substr(start, end - start)) + bare;
-      if (isPlainFile(candidate) && candidate.size() <= maxPathText) return candidate;
+      if (candidate.size() <= maxPathText && found(candidate, candidate)) return candidate;
     }
     start = end + 1;
   }
   if (!installedDirectory.empty()) {
     const std::string installed = withSeparator(installedDirectory) + bare;
-    if (isPlainFile(installed)) return installed;
+    if (found(installed, installed)) return installed;
   }
-  return bare;
+  return firstOther.empty() ? bare : firstOther;
 }
 
 std::string dataPath(std::string_view name) {

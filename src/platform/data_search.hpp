@@ -9,7 +9,8 @@ namespace platform {
 // The name under which a data file such as "ALMANAC.BIN" is to be opened. A name with
 // a directory part is taken as it is; a bare name is looked for in the current
 // directory, along PATH (entries separated by ':', ';' or blanks) and in the installed
-// data directory. Not found anywhere: the bare name.
+// data directory. A regular file is taken first; else the first other thing of that name
+// (a directory, a FIFO), so that its opener says what it is. Nothing: the bare name.
 std::string dataPath(std::string_view name);
 
 // The same search with its places given, for tests.

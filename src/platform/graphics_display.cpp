@@ -138,7 +138,7 @@ bool chooseChartPresenter() {
     return true;
   }
   if (choice == "terminal" && !answer.answered)
-    notice = "The terminal did not answer the graphics query: the charts are drawn with symbols";
+    notice = "The terminal did not answer the graphics query: charts are drawn with symbols";
   if (displayThere() && (choice == "auto" || !answer.answered)) {
     if (windowSystemReady(reason)) {
       presenter = ChartPresenter::window;

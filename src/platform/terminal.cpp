@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <pthread.h>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -350,7 +351,20 @@ bool terminalPixelSize(int& width, int& height) {
 int readTerminalBytes(uint8_t* buffer, int capacity, int timeoutMs) {
   if (!isOpen) return -1;
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
+  // A resize or a continue that came while the screen was being drawn has already rung:
+  // waiting now would leave it unseen until the next key. The check and the wait are one
+  // step with those signals held back, and a pending one makes the wait none.
+  sigset_t wakers, held;
+  sigemptyset(&wakers);
+  sigaddset(&wakers, SIGWINCH);
+  sigaddset(&wakers, SIGCONT);
+  pthread_sigmask(SIG_BLOCK, &wakers, &held);
+  const int waitMs = resized || continued ? 0 : timeoutMs;
+  timespec wait{waitMs / 1000, static_cast<long>(waitMs % 1000) * 1000000L};
+  const int ready = ppoll(&fd, 1, waitMs < 0 ? nullptr : &wait, &held);
+  const int pollErrno = errno;
+  pthread_sigmask(SIG_SETMASK, &held, nullptr);
+  errno = pollErrno;
   if (ready < 0) {
     // A resize or a continue: the caller presents what is shown now (the text screen or
     // a chart) before it waits again.

@@ -65,9 +65,9 @@ void constellationColumns() {
     const astro::ConstelRecord& r = astro::constellations[c];
     console::put(" " + r.abbrev + " " + padded(r.name, 21));
     if (c % 3 == 2) console::putLine();
-    if (c == 3 * rowsBeforePause - 1) console::readKey();
+    if (c == 3 * rowsBeforePause - 1) console::readKeyAtPause();
   }
-  console::readKey();
+  console::readKeyAtPause();
 }
 
 void constellationTable() {
@@ -77,7 +77,7 @@ void constellationTable() {
     console::putLine("  " + r.abbrev + " " + padded(r.name, 21) + console::fixedText(r.ra * 12 / astro::pi, 3, 0) +
                      "hr   " + console::anglestr(r.dec, 23) + "  " + r.description);
     if (c % tablePage == tablePage - 1) {
-      console::readKey();
+      console::readKeyAtPause();
       if (c != constellationCount - 1) constellationTableHeading();
     }
   }
@@ -135,7 +135,7 @@ void placeList(charts::PlaceKind kind, char letter) {
       console::putLine(placeHeading(kind));
     }
   }
-  console::readKey();
+  console::readKeyAtPause();
 }
 
 } // namespace reports

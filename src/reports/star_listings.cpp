@@ -32,7 +32,7 @@ void navStarsMenu() {
   console::startReport();
   if (key == 'A' || key == 'N') {
     navStarTable(key == 'A');
-    console::readKey();
+    console::readKeyAtPause();
   } else {
     starCatalogueList();
   }

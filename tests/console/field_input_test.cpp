@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "console/keyboard.hpp"
@@ -53,12 +54,15 @@ protected:
     tmpunit = saved[2];
     ScriptedConsole::TearDown();
   }
-  // Types `typed` (with "\r" for Enter and "~" for the key that dismisses an error) into
-  // an entry, and returns the field's row afterwards.
+  // Types `typed` (with "\r" for Enter and "~" for the key that dismisses an error, typed
+  // once the error line waits) into an entry, and returns the field's row afterwards.
   std::string run(const std::string& typed, const std::function<void()>& entry) {
     platform::resetTextScreen();
     platform::clearKeyBuffer();
-    for (char c : typed) keys(c == '~' ? std::string(" ") : std::string(1, c));
+    for (char c : typed) {
+      if (c == '~') platform::pushKeyPause();
+      keys(c == '~' ? std::string(" ") : std::string(1, c));
+    }
     testsupport::startScreenCapture();
     entry();
     EXPECT_EQ(platform::keysWaiting(), 0u) << "typed: " << typed;
@@ -82,7 +86,7 @@ TEST_F(FieldInputTest, Dates) {
       {"5\r7\r75\r", 2026, 3, 11, 1975, 7, 5, "05/07/1975", {}},
       {"1/2/49\r~2051\r~1999\r", 2026, 3, 11, 1999, 2, 1, "01/02/1999", {"Years 1950 to 2050", "Years 1950 to 2050"}},
       {"32\r~31\r13\r~4\r\r~30\r\r\r", 2026, 3, 11, 2026, 4, 30, "30/04/2026",
-       {"Enter day of the month", "Enter the month", "Too many days for Apr"}},
+       {"Enter the day (1..31)", "Enter the month (1..12)", "Too many days for Apr"}},
       {"29\r02\r2001\r~\r\r2000\r", 2026, 3, 11, 2000, 2, 29, "29/02/2000", {"Not a leap year"}},
   };
   for (const DateCase& c : cases) {
@@ -93,6 +97,62 @@ TEST_F(FieldInputTest, Dates) {
     EXPECT_EQ(date.day, c.day) << c.typed;
     EXPECT_EQ(shown, c.shown) << c.typed;
     EXPECT_EQ(errorsShown(), c.errors) << c.typed;
+  }
+}
+
+// Keys the field cannot use are never dropped unseen: a refused key shows the field's
+// error line, keys typed ahead of an error line do not take it away, and the field keeps
+// what was typed before.
+struct RefusalCase {
+  const char* what;
+  const char* typed;
+  std::function<std::string()> entry; // runs the entry, returns the value it stored as text
+  std::string value;
+  std::vector<std::string> errors;
+  std::string underTheError; // the field as the error line first stood above it
+};
+
+TEST_F(FieldInputTest, RefusedKeysAndTypeAheadShowTheErrorLine) {
+  const auto date = [](int column, int row) {
+    astro::CalDate d = astro::calDateOf(2026, 3, 11);
+    enterDate(column, row, d);
+    return std::to_string(d.day) + "/" + std::to_string(d.month) + "/" + std::to_string(astro::fullYear(d));
+  };
+  const auto latitude = [](int column, int row) {
+    double v = 10;
+    enterLatitude(column, row, v);
+    return std::to_string(std::lround(v * 600));
+  };
+  const RefusalCase cases[] = {
+      {"a day out of range typed ahead of more keys", "41 41.7\r~14\r7\r\r",
+       [&] { return date(fieldColumn, fieldRowNumber); }, "14/7/2026", {"Enter the day (1..31)"}, "41/03/2026"},
+      {"a letter in the day", "1x~2\r\r\r", [&] { return date(fieldColumn, fieldRowNumber); }, "12/3/2026",
+       {"Enter the day (1..31)"}, "1 /03/2026"},
+      {"a third digit in the day", "123~\r\r\r", [&] { return date(fieldColumn, fieldRowNumber); }, "12/3/2026",
+       {"Enter the day (1..31)"}, "12/03/2026"},
+      {"a month out of range", "\r13\r~7\r\r", [&] { return date(fieldColumn, fieldRowNumber); }, "11/7/2026",
+       {"Enter the month (1..12)"}, "11/13/2026"},
+      {"a letter for the hemisphere", "45\r30\rq~s", [&] { return latitude(fieldColumn, fieldRowNumber); },
+       "-27300", {"Enter N or S"}, cp437("45\u00B0 30.0 N")},
+      {"a letter in the minutes", "45\r3x~0\r\r", [&] { return latitude(fieldColumn, fieldRowNumber); },
+       "27300", {"Enter the minutes of degree (0..59)"}, cp437("45\u00B0 3 .0 N")},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string value;
+    run(c.typed, [&] { value = c.entry(); });
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(errorsShown(), c.errors);
+    // While the error line stands at the field's row, the field is on the row below it.
+    std::string under;
+    for (const testsupport::ScreenSnapshot& shot : testsupport::capturedScreens())
+      if (shot.row(fieldRowNumber).find(c.errors.front()) != std::string::npos) {
+        const std::string& field = shot.row(fieldRowNumber + 1);
+        under = field.size() > fieldColumn - 1 ? field.substr(fieldColumn - 1) : std::string();
+        break;
+      }
+    while (!under.empty() && under.back() == ' ') under.pop_back();
+    EXPECT_EQ(under, c.underTheError);
   }
 }
 
@@ -111,7 +171,7 @@ TEST_F(FieldInputTest, Times) {
       {"11\r\r\r", tenTwentyFiveForty, 11, 0, 0, "11:00:00", {}},
       {"\r30\r\r", tenTwentyFiveForty, 10, 30, 0, "10:30:00", {}},
       {"24\r~7\r5\r9\r", tenTwentyFiveForty, 7, 5, 9, "07:05:09", {"Enter the hour (0..24)"}},
-      {"\r60\r~0\r61\r~1\r", 0.5, 12, 0, 1, "12:00:01", {"Enter the minute", "Enter the second"}},
+      {"\r60\r~0\r61\r~1\r", 0.5, 12, 0, 1, "12:00:01", {"Enter the minute (0..59)", "Enter the second (0..59)"}},
   };
   for (const TimeCase& c : cases) {
     double t = c.offered;
@@ -340,7 +400,9 @@ TEST_F(FieldInputTest, ChoiceAndInteger) {
 
   platform::resetTextScreen();
   testsupport::startScreenCapture();
-  keys("12\r~7\r");
+  keys("12\r");
+  platform::pushKeyPause(); // the error line waits for a key typed after it
+  keys("~7\r");
   platform::gotoXY(1, 5);
   EXPECT_EQ(enterInteger("star number", "Stars 1..10", 1, 10), 7);
   EXPECT_EQ(row(5), "  Enter the star number" + std::string(19, ' ') + " : 7");

@@ -108,7 +108,8 @@ TEST_F(KeyboardTest, ShowErrorInsertsALineUntilAKey) {
   platform::gotoXY(1, 4);
   platform::writeText("below");
   platform::gotoXY(7, 4);
-  keys("z"); // the key that dismisses the message
+  platform::pushKeyPause();
+  keys("z"); // the key that dismisses the message, typed once it is shown
   // While the message is up, the key is awaited; check the screen from inside by
   // leaving a second error pending after the first.
   showError("Enter the month");
@@ -142,6 +143,7 @@ TEST_F(KeyboardTest, ShowErrorMessageStandsAtColumnTenOfAnInsertedLine) {
 }
 
 TEST_F(KeyboardTest, ValidateDateShowsTheMessageAndReportsIt) {
+  platform::pushKeyPause();
   keys(" ");
   EXPECT_FALSE(validateDate(astro::calDateOf(1995, 4, 31)));
   EXPECT_EQ(platform::keysWaiting(), 0u) << "the message waited for a key";

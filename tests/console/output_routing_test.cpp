@@ -116,6 +116,46 @@ TEST_F(OutputRoutingTest, FileCreatedThenAppendedWithoutAskingTheName) {
   EXPECT_EQ(contentsOf(name), "First report\n  Altitude 45\u00B0 30.0' \u00B1 0.2'\nSecond report\n");
 }
 
+// The append question takes one key: only Y or Enter appends. A file name typed straight
+// away answers No and is the new name, whole; keys that are neither are refused.
+TEST_F(OutputRoutingTest, AppendQuestionTakesOnlyYNOrEnterAsAnAnswer) {
+  const std::string current = dir.file("current.txt");
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string target;
+    const char* answer;
+  } cases[] = {
+      {"a name typed at once", dir.file("typed.txt") + "\r", dir.file("typed.txt"), "No "},
+      {"a name after N", "n" + dir.file("named.txt") + "\r", dir.file("named.txt"), "No "},
+      {"Esc, then Enter", "\x1b\r", current, "Yes"},
+      {"a blank, then y", " y", current, "Yes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    datawriter::writeText(current, "old\n");
+    console::reportFileName = current;
+    console::reportFileSet = true;
+    platform::resetTextScreen();
+    testsupport::startScreenCapture();
+    keys("F" + c.keys);
+    console::chooseOutput();
+    EXPECT_EQ(platform::keysWaiting(), 0u);
+    ASSERT_FALSE(console::outputIsScreen);
+    EXPECT_TRUE(screenShowed(std::string(" Do you want output appended to current file ") + c.answer));
+    console::putLine("report");
+    console::endOutput();
+    EXPECT_EQ(console::reportFileName, c.target);
+    if (c.target == current) {
+      EXPECT_EQ(contentsOf(current), "old\nreport\n");
+    } else {
+      EXPECT_TRUE(screenShowed(" Enter filename : " + c.target));
+      EXPECT_EQ(contentsOf(current), "old\n");
+      EXPECT_EQ(contentsOf(c.target), "report\n");
+    }
+  }
+}
+
 TEST_F(OutputRoutingTest, ExistingFileIsAppendedToUnlessOverwriteIsChosen) {
   const std::string name = dir.file("log.txt");
   datawriter::writeText(name, "earlier\n");

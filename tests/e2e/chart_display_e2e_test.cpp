@@ -191,6 +191,8 @@ TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
     loss.lose(x, window);
     ASSERT_TRUE(t.waitForText("The chart window was lost"));
     EXPECT_TRUE(t.screen().contains("The charts are drawn in the terminal from now on")) << t.screen().text();
+    ASSERT_TRUE(t.waitForText(" Press a key to continue"));
+    t.type(" ");
     ASSERT_TRUE(t.waitForText("  Output  "));
     t.type("n");
 
@@ -209,6 +211,44 @@ TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
     ASSERT_TRUE(session.waitForMenu());
     t.type("X");
   }
+}
+
+// The pauses of a fix say so on the bottom row. The plotting sheet goes back to the menu
+// when its window is lost: the lines that say so stand until a key, before the menu.
+TEST(ChartDisplay, PausesAreNotedAndTheLostWindowLinesStandUntilAKey) {
+  XDisplay x;
+  ASSERT_TRUE(x.started()) << "Xvfb did not start";
+  FixSession session("2026-03-11 19:50:00");
+  ASSERT_TRUE(session.start({"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"}, "nnnn"));
+  const TerminalSession& t = session.terminal();
+  const KnownFix fix = threeStarFixNearAKnownPlace();
+  ASSERT_TRUE(session.takeFix(fix.details, fix.conditions, fix.sights));
+  // Each pause says so on the bottom row: the pages of the fix's reductions, and the fix
+  // shown by menu 7 before its graphics question.
+  const auto pauseNoted = [](const Screen& s) { return s.row(25) == " Press a key to continue"; };
+  ASSERT_TRUE(t.waitUntil(pauseNoted, "the pause after the first sight's page"));
+  ASSERT_TRUE(session.pageThroughResults(3));
+  ASSERT_TRUE(session.waitForMenu());
+  t.type("7");
+  ASSERT_TRUE(session.answer(" Press F for output to file or P for printer", "n"));
+  ASSERT_TRUE(t.waitUntil([&](const Screen& s) { return pauseNoted(s) && s.contains("Position at the Fix"); },
+                          "the fix's page with its pause noted"));
+  t.type(" ");
+  ASSERT_TRUE(session.answer("  Do you want the graphics", "y"));
+  const std::string window = x.waitForWindow("Korvanix", 10s);
+  ASSERT_FALSE(window.empty()) << "no chart window";
+  ASSERT_TRUE(waitForChartInWindow(x, window));
+  x.destroyWindow(window);
+  ASSERT_TRUE(t.waitForText("The chart window was lost"));
+  std::this_thread::sleep_for(1s);
+  const Screen s = t.screen();
+  EXPECT_TRUE(s.contains("The chart window was lost")) << s.text();
+  EXPECT_TRUE(s.contains("The charts are drawn in the terminal from now on")) << s.text();
+  EXPECT_EQ(s.row(25), " Press a key to continue") << s.text();
+  EXPECT_FALSE(s.contains("Enter your choice")) << s.text();
+  t.type(" ");
+  ASSERT_TRUE(session.waitForMenu());
+  t.type("X");
 }
 
 TEST(ChartDisplay, TerminalShowsTheChartWithSymbolsInColour) {

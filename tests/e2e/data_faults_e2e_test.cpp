@@ -133,6 +133,38 @@ TEST(DataFaults, BrokenDataFilesStopAtStartWithAMessageNamingTheFile) {
   }
 }
 
+// The data directory beside the program is searched last; what stands there in place of a
+// data file is named as it is, not taken for a file that is missing.
+TEST(DataFaults, ADataFileBesideTheProgramThatIsNoRegularFileIsNamedAsItIs) {
+  const struct {
+    const char* what;
+    void (*spoil)(const std::string& path);
+    const char* shown;
+  } faults[] = {
+      {"a directory", [](const std::string& path) { inPlaceOf(path, "directory"); }, "STAR.BIN is a directory"},
+      {"a FIFO", [](const std::string& path) { inPlaceOf(path, "fifo"); }, "STAR.BIN is not a regular file"},
+      {"a link to /dev/zero",
+       [](const std::string& path) {
+         fs::remove(path);
+         fs::create_symlink("/dev/zero", path);
+       },
+       "STAR.BIN is not a regular file"},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.what);
+    KorvanixRun run;
+    f.spoil(run.dataFile("STAR.BIN"));
+    Launch launch;
+    launch.dataPlace = DataPlace::besideProgram;
+    ASSERT_TRUE(run.start(launch));
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 1);
+    const Screen s = run.terminal().screen();
+    EXPECT_TRUE(s.contains(f.shown)) << s.text();
+    EXPECT_FALSE(s.contains("not found")) << s.text();
+  }
+}
+
 // A font file that cannot be read is refused like the data files, on a line of its own
 // after the start-up progress, and the program goes on. Without GRAPH.FNT there are no
 // charts, and menu 0 says so before it asks anything; without SMALL.FNT the chart

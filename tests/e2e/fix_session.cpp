@@ -21,9 +21,10 @@ std::string twoDigits(long n) {
 // Degrees to whole tenths of a minute of arc.
 long tenthsOfMinute(double degrees) { return std::lround(std::fabs(degrees) * 600); }
 
+// The page's last line: a pause's note on the bottom row is not part of it.
 std::string lastLine(const Screen& s) {
   for (auto row = s.rows.rbegin(); row != s.rows.rend(); ++row)
-    if (!row->empty()) return *row;
+    if (!row->empty() && *row != " Press a key to continue") return *row;
   return {};
 }
 

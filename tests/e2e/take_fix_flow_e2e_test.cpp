@@ -17,9 +17,10 @@ const sky::Place knownPlace{36.25, -14.5};
 const sky::Instant fixTime{2026, 3, 11, 19, 40, 0};
 const std::string dashes(70, '-');
 
+// The page's last line: a pause's note on the bottom row is not part of it.
 std::string lastLine(const Screen& s) {
   for (auto row = s.rows.rbegin(); row != s.rows.rend(); ++row)
-    if (!row->empty()) return *row;
+    if (!row->empty() && *row != " Press a key to continue") return *row;
   return {};
 }
 

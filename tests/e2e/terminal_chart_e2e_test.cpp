@@ -5,6 +5,7 @@
 #include <csignal>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/chart_session.hpp"
@@ -57,6 +58,35 @@ TEST(TerminalChart, ATerminalTooSmallShowsTheNoticeNotAShrunkenChart) {
     EXPECT_TRUE(t.waitUntil([](const Screen& s) { return chartInTerminal(s) && !s.contains(tooSmallNotice); },
                             "the chart again at 80x25"));
   }
+}
+
+// A terminal shrunk while the chart is being drawn: the resize is acted on when the drawing
+// ends, without waiting for a key. Space draws the chart again for each moment tried.
+TEST(TerminalChart, AResizeDuringTheDrawingIsActedOnWhenItEnds) {
+  KorvanixRun run;
+  ASSERT_TRUE(run.useCommittedData());
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.reachMenu());
+  const TerminalSession& t = run.terminal();
+  ASSERT_TRUE(openSkyViewFromMenu(t, false, SkyQuery{})); // Yes typed last: the drawing starts
+  bool first = true;
+  for (const int delayMs : {25, 40, 60, 10, 80, 120}) {
+    SCOPED_TRACE(std::to_string(delayMs) + " ms into the drawing");
+    if (!first) {
+      ASSERT_TRUE(t.waitUntil(chartInTerminal, "the chart", 20s));
+      t.type(" ");
+    }
+    first = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    t.resize(60, 20);
+    EXPECT_TRUE(t.waitUntil([](const Screen& s) { return s.contains(tooSmallNotice) && !chartInTerminal(s); },
+                            "the too-small notice with no key typed"));
+    t.resize(80, 25);
+    EXPECT_TRUE(t.waitUntil([](const Screen& s) { return chartInTerminal(s) && !s.contains(tooSmallNotice); },
+                            "the chart again at 80x25", 20s));
+  }
+  t.keys({"Escape"});
+  EXPECT_TRUE(t.waitForText("Visible bodies at Lat"));
 }
 
 // The navigational stars whose names stand on the screen as whole words.

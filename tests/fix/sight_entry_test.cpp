@@ -391,7 +391,9 @@ TEST_F(SightEntryTest, SlotsHeldBySightsOfTheFixAreNotReused) {
   // a star of the fix is accepted in its own slot.
   freshScreen();
   Sight refused;
-  keys("6" "0\r" " " "22\r" " " " " "15\r");
+  keys("6" "0\r" " " "22\r");
+  platform::pushKeyPause(); // the message waits for a key typed after it
+  keys(" " " " "15\r");
   fix::chooseBody(refused);
   EXPECT_EQ(platform::keysWaiting(), 0u);
   EXPECT_TRUE(everShown("         All catalogue star places are held by this fix's sights"));

@@ -57,6 +57,20 @@ TEST(DataSearch, InstalledDirectoryLastThenTheBareName) {
   EXPECT_EQ(platform::searchDataFile("METEOR.BIN", p.current, "", ""), "METEOR.BIN");
 }
 
+// Without a regular file anywhere, the first thing of that name is the answer, wherever it
+// stands, so that opening it says what it is.
+TEST(DataSearch, NoRegularFileAnywhereGivesTheFirstThingOfThatName) {
+  Places p;
+  std::filesystem::create_directory(p.installed + "/STAR.BIN");
+  EXPECT_EQ(platform::searchDataFile("STAR.BIN", p.current, p.dos, p.installed), p.installed + "/STAR.BIN");
+  std::filesystem::create_symlink("/dev/zero", p.nav + "/STAR.BIN");
+  EXPECT_EQ(platform::searchDataFile("STAR.BIN", p.current, p.dos + ":" + p.nav, p.installed), p.nav + "/STAR.BIN");
+  Places::touch(p.installed + "/PLANET.BIN");
+  std::filesystem::create_directory(p.nav + "/PLANET.BIN");
+  EXPECT_EQ(platform::searchDataFile("PLANET.BIN", p.current, p.nav, p.installed), p.installed + "/PLANET.BIN")
+      << "a regular file later on still wins";
+}
+
 TEST(DataSearch, NameWithADirectoryIsTakenAsItIs) {
   EXPECT_EQ(platform::searchDataFile("maps/COAST1.BIN", "/somewhere", "/else", ""), "maps/COAST1.BIN");
 }
