@@ -174,15 +174,26 @@ void placeLabel(const SheetFrame& f, LabelGround& ground, double x, double y, co
              std::clamp(rounded(y), 2, std::max(2, static_cast<int>(f.height) - h - 2)), text, colour);
 }
 
+// The latitudes of the sheet's top and foot and the longitudes of its sides, degrees (the
+// right side past 360 where the sheet spans the 180th meridian).
+struct SheetEdges {
+  double top = 0, bottom = 0, left = 0, right = 0;
+};
+SheetEdges sheetEdges(const SheetFrame& f) {
+  SheetEdges e;
+  double unused = 0;
+  sheetPlace(f, {centreX(f), 0}, e.top, unused);
+  sheetPlace(f, {centreX(f), f.height}, e.bottom, unused);
+  sheetPlace(f, {0, centreY(f)}, unused, e.left);
+  sheetPlace(f, {static_cast<double>(f.width), centreY(f)}, unused, e.right);
+  if (e.right < e.left) e.right += 360;
+  return e;
+}
+
 // The grid's lines; their labels come with the other texts, after everything is drawn.
 void drawGrid(const SheetFrame& f) {
   const int step = gridStepMinutes(sheetScales[f.scaleIndex]);
-  double top = 0, bottom = 0, left = 0, right = 0, unused = 0;
-  sheetPlace(f, {centreX(f), 0}, top, unused);
-  sheetPlace(f, {centreX(f), f.height}, bottom, unused);
-  sheetPlace(f, {0, centreY(f)}, unused, left);
-  sheetPlace(f, {static_cast<double>(f.width), centreY(f)}, unused, right);
-  if (right < left) right += 360;
+  const auto [top, bottom, left, right] = sheetEdges(f);
   setColor(ChartPalette.sheetGrid);
   // Faint, so that a coarse picture (symbols in a terminal) keeps it apart from the lines.
   setFaintDrawing(true);
@@ -202,12 +213,7 @@ void drawGrid(const SheetFrame& f) {
 void labelGrid(const SheetFrame& f, LabelGround& ground) {
   const int colour = ChartPalette.sheetLabel;
   const int step = gridStepMinutes(sheetScales[f.scaleIndex]);
-  double top = 0, bottom = 0, left = 0, right = 0, unused = 0;
-  sheetPlace(f, {centreX(f), 0}, top, unused);
-  sheetPlace(f, {centreX(f), f.height}, bottom, unused);
-  sheetPlace(f, {0, centreY(f)}, unused, left);
-  sheetPlace(f, {static_cast<double>(f.width), centreY(f)}, unused, right);
-  if (right < left) right += 360;
+  const auto [top, bottom, left, right] = sheetEdges(f);
   for (long m = static_cast<long>(std::ceil(bottom * 60 / step)) * step; m <= top * 60; m += step) {
     const double y = sheetPoint(f, m / 60.0, f.centreLongitude).y;
     // Clear of the top edge and the longitude labels.
