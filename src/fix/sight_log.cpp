@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/keyboard.hpp"
+#include "console/output_stream.hpp"
 
 namespace fix {
 
@@ -79,7 +81,7 @@ std::string timeText(double fractionOfDay) {
 }
 
 // A field in quotes when it holds a comma or a quote, as CSV has it.
-std::string quoted(const std::string& text) {
+std::string csvQuoted(const std::string& text) {
   if (text.find_first_of(",\"") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -101,7 +103,7 @@ std::string joined(std::vector<std::string> fields, LogForm form) {
   std::string line;
   for (int k = 0; k < fieldCount; ++k) {
     if (columnName(k, form) == nullptr) continue;
-    line += (line.empty() ? "" : ",") + quoted(fields[static_cast<std::size_t>(k)]);
+    line += (line.empty() ? "" : ",") + csvQuoted(fields[static_cast<std::size_t>(k)]);
   }
   return line;
 }
@@ -553,7 +555,24 @@ LogOutcome logComputedFix(int iterations) {
 }
 
 void sayLogOutcome(const LogOutcome& outcome) {
-  if (!outcome.notice.empty()) console::showOnBottomRow(" " + outcome.notice + " ");
+  if (outcome.notice.empty()) return;
+  // On a line of its own at the foot of the screen, held until a key: the pages that follow
+  // would take a bottom-row message away unread.
+  constexpr std::size_t columns = 79;
+  std::string text = " " + outcome.notice;
+  // A long path is named by its file alone, and what is still too long for a row is broken
+  // between words, never inside one.
+  if (const std::size_t at = text.find(theLog.path); text.size() > columns && at != std::string::npos)
+    text.replace(at, theLog.path.size(), std::filesystem::path(theLog.path).filename().string());
+  console::putLine();
+  while (text.size() > columns) {
+    std::size_t cut = text.rfind(' ', columns);
+    if (cut == std::string::npos || cut == 0) cut = columns;
+    console::putLine(text.substr(0, cut));
+    text = " " + text.substr(cut + (text[cut] == ' ' ? 1 : 0));
+  }
+  console::putLine(text);
+  console::readKeyAtPause();
 }
 
 void takeUpLoggedFix(const LoggedFix& logged) {

@@ -56,7 +56,7 @@ struct LogOutcome {
 LogOutcome logSight(const Sight& sight, const ObsCorrections& conditions);
 // A fix just computed: its sights as reduced for it, then the fix, under one fix_id.
 LogOutcome logComputedFix(int iterations);
-// Shows the outcome's notice on the bottom row, if it has one.
+// Shows the outcome's notice at the foot of the screen, if it has one, until a key.
 void sayLogOutcome(const LogOutcome& outcome);
 
 // Puts a logged fix into the fix state as if it had just been taken.

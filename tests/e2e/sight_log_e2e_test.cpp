@@ -3,11 +3,16 @@
 // or read refused with a word that says why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "e2e/file_text.hpp"
 #include "e2e/fix_session.hpp"
@@ -109,6 +114,79 @@ TEST(SightLog, ABrokenLogIsRefusedWithItsLineAndTheSessionStartsEmpty) {
   run.terminal().type(" ");
   ASSERT_TRUE(run.waitForMenu());
   EXPECT_FALSE(run.terminal().screen().contains(" 7  : Show Fix")) << run.terminal().screen().text();
+}
+
+// A log on a small disk that fills up in the middle of a session: the fix that does not fit
+// is said once and the session goes on; once there is room again, the next fix is logged
+// and said so; the file holds whole records only and is taken up again.
+TEST(SightLog, ADiskThatFillsUpMidSessionIsSaidOnceAndTheLogKeepsWholeRecords) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root (CI runs as root)";
+  const fs::path dir = fs::temp_directory_path() / ("korvanix-full-e2e-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=8k"), 0) << std::strerror(errno);
+  struct Unmount {
+    fs::path dir;
+    ~Unmount() {
+      ::umount2(dir.c_str(), MNT_DETACH);
+      fs::remove_all(dir);
+    }
+  } unmount{dir};
+  const std::string log = (dir / "log.csv").string();
+  // An earlier fix's records fill the log's first page but for room for the three sights
+  // of this session, not for the four records of its fix; the rest of the disk is taken.
+  {
+    const std::string header =
+        "record,fix_id,date,time_ut,body,limb,hs_deg,index_error_min,height_of_eye_m,temperature_c,pressure_mb,"
+        "ho_deg,gha_deg,dec_deg,hp_deg,sd_deg,hc_deg,zn_deg,intercept_nm,almanac,latitude_deg,longitude_deg,"
+        "standard_error_nm,course_deg,speed_kn,iterations,sight_type,body_code,body_no,obs_no,included,"
+        "dr_latitude_deg,dr_longitude_deg,latitude_error_min,longitude_error_min,iterate\n";
+    const std::string sight = "sight,,2026-03-10,19:31:10.000,Dubhe,,36.6366666667,0,0,10,1010,36.6143520289,"
+                              "295.917593485,61.6082607768,0,0,,,,no,,,,,,,5,37,37,1,yes,,,,,\n";
+    std::string text = header;
+    while (text.size() + sight.size() < 4096 - 600) text += sight;
+    std::ofstream(log) << text;
+    std::ofstream filler(dir / "filler");
+    const std::string block(512, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  const std::string before = contentsOf(log);
+
+  FixSession session("2026-03-11 19:50:00");
+  ASSERT_TRUE(session.start({}, "nnnn", {"--log", log}));
+  const KnownFix known = threeStarFixNearAKnownPlace();
+  ASSERT_TRUE(session.takeFix(known.details, known.conditions, known.sights));
+  const TerminalSession& t = session.terminal();
+  // The long path of the test's disk is named by its file alone, and the line broken
+  // between words.
+  ASSERT_TRUE(t.waitForText(" Sight log log.csv: cannot write (No space left on device); sights are no"));
+  EXPECT_GT(t.screen().rowHolding(" longer logged"), 0) << t.screen().text();
+  EXPECT_TRUE(t.screen().contains(" Press a key to continue")) << t.screen().text();
+  t.type(" ");
+  ASSERT_TRUE(session.pageThroughResults(3));
+  const std::string full = contentsOf(log);
+  EXPECT_EQ(full.rfind(before, 0), 0u);
+  EXPECT_EQ(std::count(full.begin() + static_cast<long>(before.size()), full.end(), '\n'), 3)
+      << "the three sights as taken, and nothing of the fix:\n" << full.substr(before.size());
+  EXPECT_EQ(full.back(), '\n');
+
+  fs::remove(dir / "filler");
+  ASSERT_TRUE(session.reworkFix());
+  ASSERT_TRUE(session.reworkChoice('7'));
+  ASSERT_TRUE(session.answer("  Enter the number of the Observation to change", "2\r"));
+  ASSERT_TRUE(t.waitForText(" Sight log " + log + ": sights are logged again"));
+  t.type(" ");
+  ASSERT_TRUE(session.pageThroughResults(3));
+  ASSERT_TRUE(session.reworkChoice('x'));
+  ASSERT_TRUE(session.waitForMenu());
+  const std::string again = contentsOf(log);
+  EXPECT_NE(again.find("\nfix,1,2026-03-11,19:40:00.000,"), std::string::npos) << again.substr(full.size());
+  EXPECT_EQ(again.back(), '\n');
+  for (std::size_t at = 0, end; at < again.size(); at = end + 1) {
+    end = again.find('\n', at);
+    EXPECT_EQ(std::count(again.begin() + static_cast<long>(at), again.begin() + static_cast<long>(end), ','), 35)
+        << "a whole record: " << again.substr(at, end - at);
+  }
 }
 
 } // namespace
