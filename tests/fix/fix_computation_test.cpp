@@ -124,4 +124,33 @@ TEST_F(FixComputationTest, AzimuthSpread) {
   EXPECT_EQ(row(1), "") << "a single sight writes no range line";
 }
 
+// A fix that goes out of range near the pole: its diagnostics are lines of the report and
+// the pause after them says which key goes on. Keys typed there are taken as the key that
+// goes on, not read as a line that echoes them and waits for Enter.
+TEST_F(FixComputationTest, AStepOutOfRangeIsShownAndWaitsForOneKeySayingSo) {
+  fix::fixData.DRLat = fix::fixData.FixLat = 89.99;
+  fix::fixData.DRLong = fix::fixData.FixLong = 0;
+  fix::fixData.iterate = true;
+  for (double gha : {0.0, 90.0}) {
+    addSight(0, 0);
+    fix::Sight& s = Sights[fix::sightCount];
+    s.GHA = gha;
+    s.Dec = 0;
+    s.Ho = 10; // ten degrees above where the body stands: a wild intercept
+    s.sightType = fix::starSight;
+    s.bodyCode = 11;
+  }
+  const fix::FixSolution solved = fix::solveFix(fix::fixData, fix::fixSights());
+  EXPECT_FALSE(solved.sound());
+  EXPECT_EQ(solved.fault().rfind("a step of the fix went out of range (", 0), 0u) << solved.fault();
+
+  keys("123\r");
+  fix::runFixProcedure(fix::FixProcedure::rework);
+  std::string screen;
+  for (int r = 1; r <= platform::screenRows; ++r) screen += row(r) + "\n";
+  EXPECT_NE(screen.find("out of range"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  The fix above may be wrong. Press a key to go on"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("123"), std::string::npos) << "the keys are not echoed\n" << screen;
+}
+
 } // namespace
