@@ -107,4 +107,15 @@ void greatCircleRad(double lat1, double long1, double lat2, double long2, double
                    std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLong));
 }
 
+AltitudeAzimuth altitudeAzimuth(double gha, double dec, double lat, double lon) {
+  const double lha = gha + lon;
+  const double sinAlt = sinDeg(lat) * sinDeg(dec) + cosDeg(lat) * cosDeg(dec) * cosDeg(lha);
+  AltitudeAzimuth a;
+  constexpr double degreesPerRadian = 180 / pi;
+  a.altitude = arcSin(sinAlt) * degreesPerRadian;
+  a.azimuth = arcTan2(-cosDeg(dec) * sinDeg(lha), cosDeg(lat) * sinDeg(dec) - sinDeg(lat) * cosDeg(dec) * cosDeg(lha)) *
+              degreesPerRadian;
+  return a;
+}
+
 } // namespace astro

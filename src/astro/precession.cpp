@@ -11,8 +11,6 @@ namespace astro {
 AnnualPrecession annualPrecession;
 
 namespace {
-double sinDeg(double a) { return std::sin(radians(a)); }
-double cosDeg(double a) { return std::cos(radians(a)); }
 constexpr double degreesPerRadian = 57.2957795131;
 constexpr double lightSpeedAuPerDay = 173.14;
 } // namespace

@@ -11,8 +11,6 @@ const char* const moonPhaseNames[8] = {"New Moon",  "Waxing New Moon",     "Firs
 
 namespace {
 
-double sinDeg(double a) { return std::sin(radians(a)); }
-double cosDeg(double a) { return std::cos(radians(a)); }
 
 // The solar theory shared by the Sun's routines; L and g are left unreduced when asked.
 struct SolarTheory {

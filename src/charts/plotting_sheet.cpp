@@ -42,8 +42,8 @@ constexpr char degreeSign = '\xF8';
 
 SheetFrame homeFrame;
 
-double cosDeg(double a) { return std::cos(astro::radians(a)); }
-double sinDeg(double a) { return std::sin(astro::radians(a)); }
+using astro::cosDeg;
+using astro::sinDeg;
 
 double wrappedLongitude(double longitude) {
   while (longitude > 180) longitude -= 360;

@@ -21,8 +21,8 @@ FixSums sums;
 int stepsTaken = 0;
 double coveredArc = 0;
 
-double sinDeg(double a) { return std::sin(astro::radians(a)); }
-double cosDeg(double a) { return std::cos(astro::radians(a)); }
+using astro::cosDeg;
+using astro::sinDeg;
 std::string number(double v) { return console::fixedText(v, 7, 4); }
 
 std::string sumsLine(const FixSums& s) {

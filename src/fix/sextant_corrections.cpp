@@ -14,8 +14,8 @@
 namespace fix {
 
 namespace {
-double sinDeg(double a) { return std::sin(astro::radians(a)); }
-double cosDeg(double a) { return std::cos(astro::radians(a)); }
+using astro::cosDeg;
+using astro::sinDeg;
 
 // An arc-minutes entry after its prompt; returns degrees.
 double askArcMinutes(const std::string& text, const char* message, double minimum, double maximum) {

@@ -14,9 +14,8 @@
 namespace fix {
 
 namespace {
-double sinDeg(double a) { return std::sin(astro::radians(a)); }
-double cosDeg(double a) { return std::cos(astro::radians(a)); }
-constexpr double rad2deg = 180 / astro::pi;
+using astro::cosDeg;
+using astro::sinDeg;
 } // namespace
 
 void getEphemeris(Sight& s) {
@@ -62,16 +61,6 @@ void getEphemeris(Sight& s) {
   s.Dec = e.dec;
   s.HP = e.hp;
   s.SD = (s.sightType == sunUpperLimb || s.sightType == moonUpperLimb) ? -e.sd : e.sd;
-}
-
-AltitudeAzimuth altitudeAzimuth(double gha, double dec, double lat, double lon) {
-  const double lha = gha + lon;
-  const double sinAlt = sinDeg(lat) * sinDeg(dec) + cosDeg(lat) * cosDeg(dec) * cosDeg(lha);
-  AltitudeAzimuth a;
-  a.altitude = astro::arcSin(sinAlt) * rad2deg;
-  a.azimuth = astro::arcTan2(-cosDeg(dec) * sinDeg(lha), cosDeg(lat) * sinDeg(dec) - sinDeg(lat) * cosDeg(dec) * cosDeg(lha)) *
-              rad2deg;
-  return a;
 }
 
 void calcAltAz(Sight& s, double lat, double lon) {

@@ -1,18 +1,15 @@
 // From a sight to its position line: the body's place at the time of the sight, and
 // its altitude and azimuth from the estimated position run on to that time.
 #pragma once
+#include "astro/angles.hpp"
 #include "fix/fix_state.hpp"
 
 namespace fix {
 
 void getEphemeris(Sight& sight);
 
-// A body's altitude and azimuth (degrees; azimuth true, 0 to 360) from its GHA and
-// declination and the place (degrees, north and east positive), on the sphere.
-struct AltitudeAzimuth {
-  double altitude = 0, azimuth = 0;
-};
-AltitudeAzimuth altitudeAzimuth(double gha, double dec, double latitude, double longitude);
+using astro::AltitudeAzimuth;
+using astro::altitudeAzimuth;
 // The same into the sight's Hc and Zn; a negative altitude is reported.
 void calcAltAz(Sight& sight, double latitude, double longitude);
 void poleStarLatitude(Sight& sight, double longitude, double& latitude);

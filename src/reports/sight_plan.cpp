@@ -17,14 +17,13 @@ constexpr double searchTolerance = 1.0 / 86400; // a second
 constexpr double withinPreferred = 1.05;          // sets within 5% of the best
 constexpr double spreadGapThree = 150, spreadPairThree = 30, spreadGapFive = 110;
 
-double sinDeg(double a) { return std::sin(astro::radians(a)); }
-double cosDeg(double a) { return std::cos(astro::radians(a)); }
+using astro::cosDeg;
+using astro::sinDeg;
 
 void altitudeAzimuth(double latitude, double longitude, double gha, double dec, double& hc, double& zn) {
-  const double lha = gha + longitude;
-  hc = astro::degrees(std::asin(sinDeg(latitude) * sinDeg(dec) + cosDeg(latitude) * cosDeg(dec) * cosDeg(lha)));
-  zn = astro::mod360(astro::degrees(std::atan2(-cosDeg(dec) * sinDeg(lha),
-                                               cosDeg(latitude) * sinDeg(dec) - sinDeg(latitude) * cosDeg(dec) * cosDeg(lha))));
+  const astro::AltitudeAzimuth seen = astro::altitudeAzimuth(gha, dec, latitude, longitude);
+  hc = seen.altitude;
+  zn = seen.azimuth;
 }
 
 // The instant between `from` and `to` where the Sun's altitude passes `altitude`, the

@@ -26,6 +26,10 @@ namespace {
 
 constexpr double secondsPerDay = 86400;
 
+// The planner's altitudes as its report names them, from the constants that hold them.
+std::string wholeDegrees(double altitude) { return std::to_string(static_cast<int>(std::lround(altitude))); }
+std::string degreesBelow(double altitude) { return wholeDegrees(-altitude); }
+
 std::string padded(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -137,9 +141,11 @@ std::vector<std::string> sightPlanLines(const SightPlan& plan) {
   std::string planned = "Planned instant " + timeText(plan.instant);
   if (plan.twilight.found)
     planned += ", window " + timeText(plan.twilight.windowStart) + " to " + timeText(plan.twilight.windowEnd) +
-               " (the Sun 3 to 12 degrees below the horizon)";
+               " (the Sun " + degreesBelow(windowFirstAltitude) + " to " + degreesBelow(windowLastAltitude) +
+               " degrees below the horizon)";
   lines.push_back(planned);
-  lines.push_back("Bodies 15 to 70 degrees high, magnitude " + console::fixedText(plan.candidates.magnitudeLimit, 3, 1) +
+  lines.push_back("Bodies " + wholeDegrees(lowestPlannedAltitude) + " to " + wholeDegrees(highestPlannedAltitude) +
+                  " degrees high, magnitude " + console::fixedText(plan.candidates.magnitudeLimit, 3, 1) +
                   " or brighter (the Moon at any phase)");
   lines.push_back("");
   setBlock(lines, "Best three bodies", 3, plan, plan.three);
@@ -176,8 +182,11 @@ void sightPlanner() {
   withoutWorkingLines([&] { plan = makeSightPlan(fix::CurLat, fix::CurLong, date, morning); });
   double time = 0;
   if (plan.twilight.found) {
-    console::putLine(console::labelText("Planned instant (the Sun 9 degrees down)") + timeText(plan.twilight.planned));
-    console::putLine(console::labelText("Window (the Sun 3 to 12 degrees down)") + timeText(plan.twilight.windowStart) +
+    console::putLine(console::labelText("Planned instant (the Sun " + degreesBelow(plannedSunAltitude) + " degrees down)") +
+                     timeText(plan.twilight.planned));
+    console::putLine(console::labelText("Window (the Sun " + degreesBelow(windowFirstAltitude) + " to " +
+                                        degreesBelow(windowLastAltitude) + " degrees down)") +
+                     timeText(plan.twilight.windowStart) +
                      " to " + timeText(plan.twilight.windowEnd));
     const double fraction = plan.twilight.planned + 0.5 - std::floor(plan.twilight.planned + 0.5);
     time = std::round(fraction * secondsPerDay) / secondsPerDay; // as the line above shows it
