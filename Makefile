@@ -53,14 +53,17 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target korvanix
 
 # A long run of random keys (tests/fuzz/fuzz_keys.py): the program as built, then under
-# the sanitizers. FUZZ_KEYS, FUZZ_SANITIZED_KEYS and FUZZ_SEED choose the lengths and the keys.
+# the sanitizers; then mutated sight logs taken up with --replay (tests/fuzz/fuzz_replay.py).
+# FUZZ_KEYS, FUZZ_SANITIZED_KEYS, FUZZ_LOGS and FUZZ_SEED choose the lengths and the keys.
 FUZZ_KEYS ?= 1000000
 FUZZ_SANITIZED_KEYS ?= 200000
+FUZZ_LOGS ?= 20000
 FUZZ_SEED ?= 1
 FUZZ_ENV := ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 fuzz: test-deps build sanitize
 	/usr/bin/python3 tests/fuzz/fuzz_keys.py --binary $(BUILD_DIR)/korvanix --keys $(FUZZ_KEYS) --seed $(FUZZ_SEED)
 	$(FUZZ_ENV) /usr/bin/python3 tests/fuzz/fuzz_keys.py --binary $(SANITIZE_DIR)/korvanix --keys $(FUZZ_SANITIZED_KEYS) --seed $(FUZZ_SEED)
+	/usr/bin/python3 tests/fuzz/fuzz_replay.py --binary $(BUILD_DIR)/korvanix --logs $(FUZZ_LOGS) --seed $(FUZZ_SEED)
 
 # Speed of the core's computations (Google Benchmark); not part of `make test`.
 bench: deps $(BUILD_DIR)/CMakeCache.txt
