@@ -142,7 +142,7 @@ def forget_stale_clock_memory(pid):
 
 
 class Run:
-    def __init__(self, binary, date, workdir, preload, arguments):
+    def __init__(self, binary, date, workdir, preload, arguments, graphics="terminal"):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # No echo from the terminal itself: keys typed after the program ended must
@@ -153,7 +153,7 @@ class Run:
             os.chdir(workdir)
             # The charts are drawn with symbols in this terminal. The monotonic clock stays
             # the system's: before 1970 libfaketime would turn it negative.
-            env = dict(os.environ, TERM="xterm-256color", TZ="UTC", KORVANIX_GRAPHICS="terminal",
+            env = dict(os.environ, TERM="xterm-256color", TZ="UTC", KORVANIX_GRAPHICS=graphics,
                        FAKETIME="@" + date, FAKETIME_DONT_RESET="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
             for name in ("COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"):
                 env.pop(name, None)

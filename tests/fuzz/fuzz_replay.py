@@ -112,7 +112,8 @@ def replay(binary, workdir, data, index):
     path = os.path.join(workdir, "log%d.csv" % (index % 4))
     with open(path, "wb") as f:
         f.write(data)
-    run = ReplayRun(binary, "", workdir, None, ["--replay", path])
+    # No charts are drawn here, and without them the program asks the terminal nothing.
+    run = ReplayRun(binary, "", workdir, None, ["--replay", path], graphics="none")
     drawn = b""
     try:
         # The four data questions, each a one-key No.
