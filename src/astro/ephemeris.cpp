@@ -4,6 +4,7 @@
 
 #include "astro/almanac_constants.hpp"
 #include "astro/angles.hpp"
+#include "astro/catalogue_blocks.hpp"
 #include "astro/catalogue_records.hpp"
 #include "astro/core_output.hpp"
 #include "astro/planets.hpp"
@@ -153,6 +154,8 @@ BodyEphemeris starEphemeris(double d, uint8_t code, int16_t starNumber) {
     stopOnFault(" Invalid access to Stardata \a");
   return starFromPrecise(d, preciseStar(d, ephemerisTables.catalogue[starNumber - 1]));
 }
+
+int catalogueStarCount() { return precise() ? static_cast<int>(ephemerisTables.catalogueCount) : starCapacity; }
 
 BodyEphemeris poleStarEphemeris(double d, uint8_t code) {
   BodyEphemeris e;

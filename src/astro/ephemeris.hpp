@@ -40,6 +40,8 @@ BodyEphemeris moonEphemeris(double d);
 BodyEphemeris planetEphemeris(double d, uint8_t code);
 // Codes 11..67 the navigational stars; 70..79 hold catalogue star `starNumber`.
 BodyEphemeris starEphemeris(double d, uint8_t code, int16_t starNumber);
+// The highest catalogue star number starEphemeris takes in the mode in use.
+int catalogueStarCount();
 // A pole star's GHA and polar distance (degrees) for the pole-star latitude.
 BodyEphemeris poleStarEphemeris(double d, uint8_t code);
 double ariesGhaOf(double d);

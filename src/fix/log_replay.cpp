@@ -1,5 +1,6 @@
 #include "fix/log_replay.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "fix/fix_computation.hpp"
 #include "fix/fix_state.hpp"
 #include "fix/sight_log.hpp"
+#include "fix/sight_reduction.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/typed_file.hpp"
 
@@ -24,6 +26,8 @@ namespace {
 
 constexpr double shownDifference = 0.1 / 60; // degrees
 constexpr std::size_t maxNoticeLength = 79;
+constexpr double largestPlaceDifference = 1; // degrees: the classic Moon is within 21'
+
 std::string replayNotice;
 
 std::string twoColumns(const std::string& label, const std::string& read, const std::string& worked) {
@@ -62,6 +66,26 @@ void replayLogAtStart() {
   if (!problem.empty()) {
     refuse(problem);
     return;
+  }
+  // A sight's place as logged must be the ephemeris's (within what the classic formulas and
+  // the precise ephemeris may differ by), unless it was typed from an almanac.
+  for (std::size_t k = 0; k < logged.sights.size(); ++k) {
+    const Sight& s = logged.sights[k];
+    const std::string where = "line " + std::to_string(logged.sightLines[k]) + ": ";
+    astro::BodyEphemeris e;
+    if (!computedPlace(s, e)) {
+      refuse(where + "fields sight_type and body_code name no body (" + std::to_string(s.sightType) + ", " +
+             std::to_string(s.bodyCode) + ")");
+      return;
+    }
+    if (s.fromAlmanac) continue;
+    const double ghaOff = std::fabs(std::remainder(s.GHA - e.gha, 360)), decOff = std::fabs(s.Dec - e.dec);
+    if (ghaOff > largestPlaceDifference || decOff > largestPlaceDifference) {
+      const std::string field = std::string(ghaOff > largestPlaceDifference ? "gha" : "dec") + (logged.firstForm ? "" : "_deg");
+      refuse(where + "field " + field + " is not the place of " +
+             shownField(s.bodyName) + " at its time (off by " + console::fixedText(std::max(ghaOff, decOff), 0, 1) + " degrees)");
+      return;
+    }
   }
   FixData start = logged.fix;
   start.FixLat = start.DRLat;

@@ -319,6 +319,7 @@ std::string readSightLog(const std::string& text, LoggedFix& last, std::string* 
   bool haveFix = false;
   LogForm form = LogForm::current;
   std::vector<Sight> pending; // sights since the last fix record
+  std::vector<int> pendingLines;
   ObsCorrections pendingConditions;
   std::vector<std::string> fields;
   while (std::getline(in, line)) {
@@ -374,9 +375,9 @@ std::string readSightLog(const std::string& text, LoggedFix& last, std::string* 
       if (!r.fault.empty()) return where + r.fault;
       // A sight logged again (a rework) takes the place of its earlier record.
       bool replaced = false;
-      for (Sight& p : pending)
-        if (p.obsNo == s.obsNo) p = s, replaced = true;
-      if (!replaced) pending.push_back(s);
+      for (std::size_t k = 0; k < pending.size(); ++k)
+        if (pending[k].obsNo == s.obsNo) pending[k] = s, pendingLines[k] = lineNumber, replaced = true;
+      if (!replaced) pending.push_back(s), pendingLines.push_back(lineNumber);
       pendingConditions = c;
     } else if (record == "fix") {
       FixData f;
@@ -401,8 +402,11 @@ std::string readSightLog(const std::string& text, LoggedFix& last, std::string* 
       last.iterations = iterations;
       last.conditions = pendingConditions;
       last.sights = pending;
+      last.sightLines = pendingLines;
+      last.firstForm = form == LogForm::first;
       haveFix = true;
       pending.clear();
+      pendingLines.clear();
     } else {
       return where + "field record is neither sight nor fix: \"" + shownField(record) + "\"";
     }

@@ -36,6 +36,8 @@ struct LoggedFix {
   int iterations = 0;
   ObsCorrections conditions;
   std::vector<Sight> sights;
+  std::vector<int> sightLines; // the line each sight was read from
+  bool firstForm = false;      // the log's columns have no units in their names
 };
 
 // The last fix of a log's text with the sights logged since the fix before it. Returns ""

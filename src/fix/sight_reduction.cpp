@@ -4,6 +4,7 @@
 
 #include "astro/angles.hpp"
 #include "astro/catalogue_records.hpp"
+#include "astro/core_output.hpp"
 #include "astro/ephemeris.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
@@ -17,6 +18,40 @@ namespace {
 using astro::cosDeg;
 using astro::sinDeg;
 } // namespace
+
+bool computedPlace(const Sight& s, astro::BodyEphemeris& e) {
+  constexpr uint8_t sun = 1, moon = 2, mercury = 3, pluto = 10, firstStar = 11, lastStar = 67, northPole = 68,
+                    southPole = 69, firstCatalogue = 70, lastCatalogue = 79, lastOrbiting = 78;
+  const uint8_t code = s.bodyCode;
+  const double d = astro::dayNumber(s.obsDate, s.obsTime);
+  // The core's working lines (a planet's light time) are no part of this.
+  const astro::CoreOutput saved = astro::coreOutput();
+  astro::CoreOutput quiet = saved;
+  quiet.line = nullptr;
+  astro::setCoreOutput(quiet);
+  bool known = true;
+  switch (s.sightType) {
+  case sunLowerLimb: case sunUpperLimb: known = code == sun; if (known) e = astro::sunEphemeris(d); break;
+  case moonLowerLimb: case moonUpperLimb: known = code == moon; if (known) e = astro::moonEphemeris(d); break;
+  case planetSight:
+    known = (code >= mercury && code <= pluto) || (code >= firstCatalogue && code <= lastOrbiting);
+    if (known) e = astro::planetEphemeris(d, code);
+    break;
+  case starSight: known = code >= firstStar && code <= lastStar; if (known) e = astro::starEphemeris(d, code, s.bodyNo); break;
+  case catalogueStarSight:
+    known = code >= firstCatalogue && code <= lastCatalogue && s.bodyNo >= 1 && s.bodyNo <= astro::catalogueStarCount();
+    if (known) e = astro::starEphemeris(d, code, s.bodyNo);
+    break;
+  case circumpolarSight:
+    known = code == northPole || code == southPole;
+    if (known) e = astro::poleStarEphemeris(d, code);
+    break;
+  default: known = false;
+  }
+  astro::setCoreOutput(saved);
+  if (known && (s.sightType == sunUpperLimb || s.sightType == moonUpperLimb)) e.sd = -e.sd;
+  return known;
+}
 
 void getEphemeris(Sight& s) {
   console::put("  Do you want to enter the Almanac data  ");

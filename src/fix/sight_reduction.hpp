@@ -2,11 +2,18 @@
 // its altitude and azimuth from the estimated position run on to that time.
 #pragma once
 #include "astro/angles.hpp"
+#include "astro/ephemeris.hpp"
 #include "fix/fix_state.hpp"
 
 namespace fix {
 
 void getEphemeris(Sight& sight);
+
+// The sight's body at its time from the computed ephemeris, as a sight keeps it (GHA, Dec,
+// HP, SD in degrees; the pole star's Dec its polar distance), without a word on the
+// screen. False, with `e` untouched, when the sight's type and body code do not name a
+// body the ephemeris has.
+bool computedPlace(const Sight& sight, astro::BodyEphemeris& e);
 
 using astro::AltitudeAzimuth;
 using astro::altitudeAzimuth;

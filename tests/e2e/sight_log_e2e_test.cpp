@@ -189,5 +189,53 @@ TEST(SightLog, ADiskThatFillsUpMidSessionIsSaidOnceAndTheLogKeepsWholeRecords) {
   }
 }
 
+// Figures in range that no sight could give: a star's GHA moved by hand, a sight whose
+// type and body disagree. Each is refused with its line and field, the session empty.
+TEST(SightLog, APlaceTheEphemerisDoesNotGiveIsRefusedWithItsLine) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(std::string(KORVANIX_SOURCE_DIR) + "/tests/fuzz/three_star_fix.csv");
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  ASSERT_EQ(lines.size(), 8u);
+  auto withField = [&](std::size_t line, std::size_t field, const std::string& value) {
+    std::vector<std::string> fields;
+    std::string f;
+    for (std::istringstream in(lines[line] + ","); std::getline(in, f, ',');) fields.push_back(f);
+    fields[field] = value;
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (k != line) {
+        text += lines[k] + "\n";
+        continue;
+      }
+      for (std::size_t n = 0; n < fields.size(); ++n) text += (n ? "," : "") + fields[n];
+      text += "\n";
+    }
+    return text;
+  };
+  const struct {
+    std::string text;
+    std::string refusal;
+  } cases[] = {
+      {withField(4, 11, "180"), "line 5: field gha is not the place of Dubhe at its time (off by 115.9 degrees)"},
+      {withField(5, 26, "2"), "line 6: fields sight_type and body_code name no body (5, 2)"},
+  };
+  for (const auto& c : cases) {
+    KorvanixRun run;
+    const std::string log = run.dataFile("edited.csv");
+    std::ofstream(log) << c.text;
+    Launch launch;
+    launch.arguments = {"--replay", log};
+    ASSERT_TRUE(run.start(launch));
+    ASSERT_TRUE(run.answerQuestions("nnnn"));
+    ASSERT_TRUE(run.terminal().waitForText(c.refusal));
+    EXPECT_TRUE(run.terminal().screen().contains("  Press a key to go on")) << run.terminal().screen().text();
+    run.terminal().type(" ");
+    ASSERT_TRUE(run.waitForMenu());
+    EXPECT_FALSE(run.terminal().screen().contains(" 7  : Show Fix")) << run.terminal().screen().text();
+  }
+}
+
 } // namespace
 } // namespace e2e
