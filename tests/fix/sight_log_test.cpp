@@ -180,6 +180,27 @@ TEST(SightLog, OpenedForAppendingWithItsHeaderOnceAndRefusedWhereItCannotBeWritt
   std::filesystem::remove_all(dir);
 }
 
+TEST(SightLog, OpenedAgainAfterACrashTheCutRecordIsCutOffAndAnotherFileIsRefused) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("korvanix-crash-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "log.csv").string();
+  fix::ObsCorrections c;
+  const std::string whole = std::string(fix::sightLogHeader) + "\n" + fix::sightLogRecord(starSight(1, "Dubhe", 36), c) + "\n";
+  std::ofstream(path) << whole << fix::sightLogRecord(starSight(2, "Regulus", 97), c).substr(0, 30);
+  ASSERT_EQ(fix::openSightLog(path), "");
+  EXPECT_TRUE(fix::logSight(starSight(3, "Sirius", 167), c).written);
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, whole + fix::sightLogRecord(starSight(3, "Sirius", 167), c) + "\n");
+
+  const std::string other = (dir / "other.csv").string();
+  std::ofstream(other) << "a,b,c\n1,2,3\n";
+  EXPECT_EQ(fix::openSightLog(other), other + " is not a sight log (its first line is not the log's header)");
+  std::ifstream untouched(other);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(untouched)), std::istreambuf_iterator<char>()), "a,b,c\n1,2,3\n");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(SightLog, FiguresOutOfRangeOrNotFiniteAreRefusedAndQuotedSafely) {
   const std::string good = logOf({starSight(1, "Dubhe", 36), starSight(2, "Regulus", 97)}, aFix());
   std::vector<std::string> lines;
