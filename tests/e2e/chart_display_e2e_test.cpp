@@ -161,6 +161,14 @@ testing::AssertionResult skyViewAtTheFix(const TerminalSession& t) {
   return testing::AssertionSuccess();
 }
 
+// The program with its charts in a window on the X display, and the three-star fix typed.
+testing::AssertionResult takeTheKnownFixWithChartsInAWindow(const XDisplay& x, FixSession& session) {
+  if (!x.started()) return testing::AssertionFailure() << "Xvfb did not start";
+  if (auto r = session.start({"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"}, "nnnn"); !r) return r;
+  const KnownFix fix = threeStarFixNearAKnownPlace();
+  return session.takeFix(fix.details, fix.conditions, fix.sights);
+}
+
 // A three-star fix, then the sky view in its window; the window is lost, and the session
 // goes on in the terminal with the fix as it was, the next chart drawn there.
 TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
@@ -172,12 +180,9 @@ TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
   for (const WindowLoss& loss : losses) {
     SCOPED_TRACE(loss.what);
     XDisplay x;
-    ASSERT_TRUE(x.started()) << "Xvfb did not start";
     FixSession session("2026-03-11 19:50:00");
-    ASSERT_TRUE(session.start({"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"}, "nnnn"));
+    ASSERT_TRUE(takeTheKnownFixWithChartsInAWindow(x, session));
     const TerminalSession& t = session.terminal();
-    const KnownFix fix = threeStarFixNearAKnownPlace();
-    ASSERT_TRUE(session.takeFix(fix.details, fix.conditions, fix.sights));
     ASSERT_TRUE(session.pageThroughResults(3));
     std::string before;
     ASSERT_TRUE(session.reportToFile('7', "before.txt", before));
@@ -217,12 +222,9 @@ TEST(ChartDisplay, ALostWindowOrDisplayLeavesTheSessionAndItsFixInTheTerminal) {
 // when its window is lost: the lines that say so stand until a key, before the menu.
 TEST(ChartDisplay, PausesAreNotedAndTheLostWindowLinesStandUntilAKey) {
   XDisplay x;
-  ASSERT_TRUE(x.started()) << "Xvfb did not start";
   FixSession session("2026-03-11 19:50:00");
-  ASSERT_TRUE(session.start({"DISPLAY=" + x.name(), "KORVANIX_GRAPHICS=window"}, "nnnn"));
+  ASSERT_TRUE(takeTheKnownFixWithChartsInAWindow(x, session));
   const TerminalSession& t = session.terminal();
-  const KnownFix fix = threeStarFixNearAKnownPlace();
-  ASSERT_TRUE(session.takeFix(fix.details, fix.conditions, fix.sights));
   // Each pause says so on the bottom row: the pages of the fix's reductions, and the fix
   // shown by menu 7 before its graphics question.
   const auto pauseNoted = [](const Screen& s) { return s.row(25) == " Press a key to continue"; };
