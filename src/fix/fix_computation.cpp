@@ -33,15 +33,6 @@ double folded(double zn) { return zn >= 180 ? zn - 180 : zn; }
 
 FixWarning note(std::string text) { return FixWarning{FixWarning::Kind::note, 0, {std::move(text)}}; }
 
-// A sight's line from the fix's position, with the notes the report gives.
-void reduceNoting(const FixData& f, Sight& s, std::vector<FixWarning>& warnings) {
-  if (std::fabs(runToSight(f, s, f.FixLat, f.FixLong).days) > 0.5)
-    warnings.push_back(note("  Fix time and Obs time differ by more than 12 hrs"));
-  reducedFrom(f, s, f.FixLat, f.FixLong);
-  if (s.sightType != circumpolarSight && s.Hc < 0)
-    warnings.push_back(note("  Negative Calc Altitude for " + astro::almanac[s.bodyCode].name));
-}
-
 } // namespace
 
 FixStep stepFix(const FixData& start, const std::vector<Sight>& sights) {
@@ -131,7 +122,8 @@ FixSolution solveFix(const FixData& details, const std::vector<Sight>& sights) {
   solution.fix = details;
   solution.sights = sights;
   auto reduceAll = [&] {
-    for (Sight& s : solution.sights) reduceNoting(solution.fix, s, solution.warnings);
+    for (Sight& s : solution.sights)
+      for (std::string& text : reduceWithNotes(solution.fix, s)) solution.warnings.push_back(note(std::move(text)));
   };
   auto step = [&] {
     FixStep next = stepFix(solution.fix, solution.sights);

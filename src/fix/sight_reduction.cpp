@@ -1,10 +1,11 @@
 #include "fix/sight_reduction.hpp"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "astro/angles.hpp"
 #include "astro/catalogue_records.hpp"
-#include "astro/core_output.hpp"
 #include "astro/ephemeris.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
@@ -24,11 +25,6 @@ bool computedPlace(const Sight& s, astro::BodyEphemeris& e) {
                     southPole = 69, firstCatalogue = 70, lastCatalogue = 79, lastOrbiting = 78;
   const uint8_t code = s.bodyCode;
   const double d = astro::dayNumber(s.obsDate, s.obsTime);
-  // The core's working lines (a planet's light time) are no part of this.
-  const astro::CoreOutput saved = astro::coreOutput();
-  astro::CoreOutput quiet = saved;
-  quiet.line = nullptr;
-  astro::setCoreOutput(quiet);
   bool known = true;
   switch (s.sightType) {
   case sunLowerLimb: case sunUpperLimb: known = code == sun; if (known) e = astro::sunEphemeris(d); break;
@@ -48,7 +44,6 @@ bool computedPlace(const Sight& s, astro::BodyEphemeris& e) {
     break;
   default: known = false;
   }
-  astro::setCoreOutput(saved);
   if (known && (s.sightType == sunUpperLimb || s.sightType == moonUpperLimb)) e.sd = -e.sd;
   return known;
 }
@@ -65,37 +60,18 @@ void getEphemeris(Sight& s) {
     getMinorCorr(s);
     return;
   }
-  const double d = astro::dayNumber(s.obsDate, s.obsTime);
   astro::BodyEphemeris e;
-  switch (s.sightType) {
-  case sunLowerLimb:
-  case sunUpperLimb:
-    e = astro::sunEphemeris(d);
-    break;
-  case moonLowerLimb:
-  case moonUpperLimb:
-    e = astro::moonEphemeris(d);
-    break;
-  case planetSight:
-    e = astro::planetEphemeris(d, s.bodyCode);
-    break;
-  case starSight:
-  case catalogueStarSight:
-    e = astro::starEphemeris(d, s.bodyCode, s.bodyNo);
-    reports::starLines(s.bodyCode, e.ariesGha, e.sha, e.gha, e.dec);
-    break;
-  case circumpolarSight:
-    e = astro::poleStarEphemeris(d, s.bodyCode);
-    reports::ghaDecLines(s.bodyCode, e.gha, e.dec);
-    break;
-  default:
+  if (!computedPlace(s, e)) {
     console::putLine("Error in getEphemeris\a");
     console::fatalFault("Error in getEphemeris");
   }
+  if (s.sightType == starSight || s.sightType == catalogueStarSight)
+    reports::starLines(s.bodyCode, e.ariesGha, e.sha, e.gha, e.dec);
+  if (s.sightType == circumpolarSight) reports::ghaDecLines(s.bodyCode, e.gha, e.dec);
   s.GHA = e.gha;
   s.Dec = e.dec;
   s.HP = e.hp;
-  s.SD = (s.sightType == sunUpperLimb || s.sightType == moonUpperLimb) ? -e.sd : e.sd;
+  s.SD = e.sd;
 }
 
 void calcAltAz(Sight& s, double lat, double lon) {
@@ -146,12 +122,18 @@ void reducedFrom(const FixData& f, Sight& s, double latitude, double longitude) 
   s.intercept = (s.Ho - s.Hc) * 60;
 }
 
-void reduceSight(const FixData& f, Sight& s) {
+std::vector<std::string> reduceWithNotes(const FixData& f, Sight& s) {
+  std::vector<std::string> notes;
   if (std::fabs(runToSight(f, s, f.FixLat, f.FixLong).days) > 0.5)
-    console::putLine("  Fix time and Obs time differ by more than 12 hrs");
+    notes.emplace_back("  Fix time and Obs time differ by more than 12 hrs");
   reducedFrom(f, s, f.FixLat, f.FixLong);
   if (s.sightType != circumpolarSight && s.Hc < 0)
-    console::putLine("  Negative Calc Altitude for " + astro::almanac[s.bodyCode].name);
+    notes.push_back("  Negative Calc Altitude for " + astro::almanac[s.bodyCode].name);
+  return notes;
+}
+
+void reduceSight(const FixData& f, Sight& s) {
+  for (const std::string& note : reduceWithNotes(f, s)) console::putLine(note);
 }
 
 } // namespace fix

@@ -1,6 +1,9 @@
 // From a sight to its position line: the body's place at the time of the sight, and
 // its altitude and azimuth from the estimated position run on to that time.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "astro/angles.hpp"
 #include "astro/ephemeris.hpp"
 #include "fix/fix_state.hpp"
@@ -10,8 +13,8 @@ namespace fix {
 void getEphemeris(Sight& sight);
 
 // The sight's body at its time from the computed ephemeris, as a sight keeps it (GHA, Dec,
-// HP, SD in degrees; the pole star's Dec its polar distance), without a word on the
-// screen. False, with `e` untouched, when the sight's type and body code do not name a
+// HP, SD in degrees, SD negative for an upper limb; the pole star's Dec its polar
+// distance). False, with `e` untouched, when the sight's type and body code do not name a
 // body the ephemeris has.
 bool computedPlace(const Sight& sight, astro::BodyEphemeris& e);
 
@@ -33,7 +36,9 @@ RunPosition runToSight(const FixData& fix, const Sight& sight, double latitude, 
 // The sight's Hc, Zn and intercept from a place at the fix time, run on to the sight's
 // time; says nothing. The pole star's line comes from its latitude and is never included.
 void reducedFrom(const FixData& fix, Sight& sight, double latitude, double longitude);
-// The same from the fix's position, with the warnings the reports show.
+// The same from the fix's position, giving the notes the reports show (a sight more than
+// 12 hours from the fix, a negative computed altitude); reduceSight writes them.
+std::vector<std::string> reduceWithNotes(const FixData& fix, Sight& sight);
 void reduceSight(const FixData& fix, Sight& sight);
 
 } // namespace fix
