@@ -246,7 +246,8 @@ std::string shownField(const std::string& text) {
   return out;
 }
 
-std::string sightLogRecord(const Sight& s, const ObsCorrections& c, int fixId) {
+namespace {
+std::vector<std::string> sightFields(const Sight& s, const ObsCorrections& c, int fixId) {
   std::vector<std::string> f(fieldCount);
   const bool reduced = fixId > 0;
   f[fRecord] = "sight";
@@ -276,10 +277,10 @@ std::string sightLogRecord(const Sight& s, const ObsCorrections& c, int fixId) {
   f[fBodyNo] = std::to_string(s.bodyNo);
   f[fObsNo] = std::to_string(s.obsNo);
   f[fIncluded] = s.included ? "yes" : "no";
-  return joined(f, LogForm::current);
+  return f;
 }
 
-namespace {
+
 std::vector<std::string> fixFields(const FixData& x, int iterations, int fixId) {
   std::vector<std::string> f(fieldCount);
   f[fRecord] = "fix";
@@ -301,12 +302,11 @@ std::vector<std::string> fixFields(const FixData& x, int iterations, int fixId) 
   return f;
 }
 
-std::vector<std::string> sightFields(const Sight& s, const ObsCorrections& c, int fixId) {
-  std::vector<std::string> f;
-  splitCsv(sightLogRecord(s, c, fixId), f);
-  return f;
-}
 } // namespace
+
+std::string sightLogRecord(const Sight& s, const ObsCorrections& c, int fixId) {
+  return joined(sightFields(s, c, fixId), LogForm::current);
+}
 
 std::string fixLogRecord(const FixData& x, int iterations, int fixId) {
   return joined(fixFields(x, iterations, fixId), LogForm::current);
