@@ -20,4 +20,21 @@ void writeCoreLine(std::string_view text);
 [[noreturn]] void stopOnFault(std::string_view message);
 void pauseOnScreen();
 
+// While it lives, the core's report lines (the working lines of Check Ephemeris, a
+// planet's light time) go nowhere; its faults and pauses are untouched.
+class QuietCoreLines {
+public:
+  QuietCoreLines() : saved_(coreOutput()) {
+    CoreOutput quiet = saved_;
+    quiet.line = nullptr;
+    setCoreOutput(quiet);
+  }
+  ~QuietCoreLines() { setCoreOutput(saved_); }
+  QuietCoreLines(const QuietCoreLines&) = delete;
+  QuietCoreLines& operator=(const QuietCoreLines&) = delete;
+
+private:
+  CoreOutput saved_;
+};
+
 } // namespace astro

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "astro/core_output.hpp"
 #include "console/angle_text.hpp"
 #include "console/keyboard.hpp"
 #include "console/output_stream.hpp"
@@ -69,11 +70,18 @@ void replayLogAtStart() {
   }
   // A sight's place as logged must be the ephemeris's (within what the classic formulas and
   // the precise ephemeris may differ by), unless it was typed from an almanac.
+  // The core's working lines (a planet's light time) are no part of this check.
+  std::vector<astro::BodyEphemeris> places(logged.sights.size());
+  std::vector<bool> known(logged.sights.size());
+  {
+    const astro::QuietCoreLines quiet;
+    for (std::size_t k = 0; k < logged.sights.size(); ++k) known[k] = computedPlace(logged.sights[k], places[k]);
+  }
   for (std::size_t k = 0; k < logged.sights.size(); ++k) {
     const Sight& s = logged.sights[k];
     const std::string where = "line " + std::to_string(logged.sightLines[k]) + ": ";
-    astro::BodyEphemeris e;
-    if (!computedPlace(s, e)) {
+    const astro::BodyEphemeris& e = places[k];
+    if (!known[k]) {
       refuse(where + "fields sight_type and body_code name no body (" + std::to_string(s.sightType) + ", " +
              std::to_string(s.bodyCode) + ")");
       return;

@@ -66,12 +66,8 @@ void setBlock(std::vector<std::string>& lines, const char* heading, int size, co
 
 // The core's working lines (the light time of each planet) are not the planner's report.
 template <class Work> void withoutWorkingLines(Work work) {
-  const astro::CoreOutput saved = astro::coreOutput();
-  astro::CoreOutput quiet = saved;
-  quiet.line = nullptr;
-  astro::setCoreOutput(quiet);
+  const astro::QuietCoreLines quiet;
   work();
-  astro::setCoreOutput(saved);
 }
 
 // Ranks of the marked bodies in the sky view: their place in the best five (or three).
